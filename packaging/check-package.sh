@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Makes the Debian package from a build folder and checks it as it lands on a machine: its file
+# list and fields, the desktop entry and the metainfo validated, lintian, and the unpacked
+# program answering --version with no display and with the system's Qt.
+# Usage: check-package.sh BUILD_FOLDER VERSION
+set -u
+build="$1"
+version="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+status=0
+fail() {
+    echo "FAIL: $*" >&2
+    status=1
+}
+
+# The package goes to the temporary folder, so the build folder keeps no leftovers.
+(cd "$build" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; exit 1; }
+package="$work/out/liras-d7_${version}_amd64.deb"
+[ -f "$package" ] || { ls "$work/out" >&2; fail "cpack did not make $(basename "$package")"; exit 1; }
+
+expected="$work/expected" actual="$work/actual"
+LC_ALL=C sort >"$expected" <<'EOF'
+./usr/bin/liras-d7
+./usr/share/applications/liras-d7.desktop
+./usr/share/doc/liras-d7/changelog.gz
+./usr/share/doc/liras-d7/copyright
+./usr/share/icons/hicolor/128x128/apps/liras-d7.png
+./usr/share/icons/hicolor/256x256/apps/liras-d7.png
+./usr/share/icons/hicolor/48x48/apps/liras-d7.png
+./usr/share/icons/hicolor/scalable/apps/liras-d7.svg
+./usr/share/liras-d7/conn.gmm
+./usr/share/liras-d7/help/connect.html
+./usr/share/liras-d7/help/index.html
+./usr/share/liras-d7/help/menus.html
+./usr/share/liras-d7/help/report.html
+./usr/share/liras-d7/open.gmm
+./usr/share/liras-d7/power.gmm
+./usr/share/liras-d7/лирас.chm
+./usr/share/metainfo/ru.nordvekt.liras_d7.metainfo.xml
+EOF
+dpkg-deb --fsys-tarfile "$package" | tar -t | grep -v '/$' | LC_ALL=C sort >"$actual"
+diff -u "$expected" "$actual" >&2 || fail "the package's files differ from the list"
+
+depends="$(dpkg-deb -f "$package" Depends)"
+for needed in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6charts6; do
+    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
+done
+
+root="$work/root"
+dpkg-deb -x "$package" "$root"
+
+entry="$root/usr/share/applications/liras-d7.desktop"
+desktop-file-validate "$entry" >&2 || fail "desktop-file-validate"
+# The program finds its help and the guide's animations in its working folder.
+grep -qx 'Path=/usr/share/liras-d7' "$entry" || fail "the entry's Path is not /usr/share/liras-d7"
+grep -qx 'Exec=liras-d7 %F' "$entry" || fail "the entry's Exec is not 'liras-d7 %F'"
+
+metainfo="$root/usr/share/metainfo/ru.nordvekt.liras_d7.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" >&2 || fail "appstreamcli validate"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+
+# Kept: the command line is too small yet for a manual page of its own.
+lintian --fail-on error,warning --suppress-tags no-manual-page "$package" >&2 || fail "lintian"
+
+answer="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LD_LIBRARY_PATH \
+    "$root/usr/bin/liras-d7" --version 2>&1)"
+[ "$answer" = "ЛИРАС-Д7 $version" ] || fail "--version answered: $answer"
+
+[ "$status" -eq 0 ] && echo "Package $(basename "$package") checked"
+exit "$status"

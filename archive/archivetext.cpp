@@ -3,10 +3,9 @@
 #include "archive/archivefields.h"
 #include "platform/ansicodepage.h"
 #include "platform/largememory.h"
-#include "platform/savefile.h"
+#include "platform/outputfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -258,9 +257,9 @@ QByteArray encodeArchive(const ArchiveLines &archive, const AnsiCodePage &ansi)
 bool writeArchiveFile(const ArchiveLines &archive, const QString &fileName,
                       const AnsiCodePage &ansi)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    OutputFile file(fileName);
+    if (!file.open())
         return false;
     const QByteArray bytes = encodeArchive(archive, ansi);
-    return file.write(bytes) == bytes.size() && commitSaveFile(file);
+    return file.device().write(bytes) == bytes.size() && file.commit();
 }

@@ -4,9 +4,7 @@
 #include "csv/csvpagegrid.h"
 #include "platform/ansicodepage.h"
 #include "platform/progress.h"
-#include "platform/savefile.h"
-
-#include <QSaveFile>
+#include "platform/outputfile.h"
 
 #include <vector>
 
@@ -45,8 +43,8 @@ void appendPage(const PreparedPage &page, const AnsiCodePage &ansi, QByteArray &
 bool writeCsv(const QString &fileName, const PreparedReport &report, const AnsiCodePage &ansi,
               Progress &progress)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    OutputFile file(fileName);
+    if (!file.open())
         return false;
     progress.setMaximum(int(report.pages.size()));
     QByteArray pageBytes;
@@ -54,9 +52,9 @@ bool writeCsv(const QString &fileName, const PreparedReport &report, const AnsiC
     for (const PreparedPage &page : report.pages) {
         pageBytes.truncate(0); // keeps the capacity for the next page
         appendPage(page, ansi, pageBytes);
-        if (file.write(pageBytes) != pageBytes.size())
-            return false; // the unfinished temporary file is discarded with the QSaveFile
+        if (file.device().write(pageBytes) != pageBytes.size())
+            return false; // the unfinished temporary file is discarded with the OutputFile
         progress.setValue(++pagesDone);
     }
-    return commitSaveFile(file);
+    return file.commit();
 }

@@ -4,12 +4,11 @@
 #include "pdf/pdfobjectwriter.h"
 #include "pdf/pdfpagecontent.h"
 #include "pdf/pdfsyntax.h"
+#include "platform/outputfile.h"
 #include "platform/progress.h"
-#include "platform/savefile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -92,15 +91,15 @@ void writeClosingObjects(PdfObjectWriter &writer, const DocumentObjects &doc,
 
 bool writePdf(const QString &fileName, const PreparedReport &report, Progress &progress)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    OutputFile file(fileName);
+    if (!file.open())
         return false;
 
     // Local time without a zone, as the document's own dates.
     const QByteArray date =
         "D:" + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s).toLatin1();
 
-    PdfObjectWriter writer(file);
+    PdfObjectWriter writer(file.device());
     writer.writeHeader();
     DocumentObjects doc{};
     doc.catalog = writer.reserveObject();
@@ -128,6 +127,6 @@ bool writePdf(const QString &fileName, const PreparedReport &report, Progress &p
     id.addData(QByteArray::number(writer.offset()));
     writer.writeTrailer(doc.catalog, doc.info, id.result());
 
-    // An unfinished temporary file is discarded with the QSaveFile.
-    return writer.ok() && commitSaveFile(file);
+    // An unfinished temporary file is discarded with the OutputFile.
+    return writer.ok() && file.commit();
 }

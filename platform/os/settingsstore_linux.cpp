@@ -1,11 +1,10 @@
 #include "platform/os/settingsstore_linux.h"
 
-#include "platform/savefile.h"
+#include "platform/outputfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -84,11 +83,11 @@ public:
             baseName = fileName.left(fileName.lastIndexOf(u'.'));
         }
         const QString target = m_folder + u'/' + baseName + u'.' + kStringSuffix;
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly))
+        OutputFile out(target);
+        if (!out.open())
             return false;
         const QByteArray bytes = value.toUtf8();
-        if (out.write(bytes) != bytes.size() || !commitSaveFile(out))
+        if (out.device().write(bytes) != bytes.size() || !out.commit())
             return false;
         const bool replacedOtherType = !existing.filePath().isEmpty()
             && existing.absoluteFilePath() != QFileInfo(target).absoluteFilePath();

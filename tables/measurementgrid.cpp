@@ -143,8 +143,29 @@ void MeasurementGrid::followRows()
     connect(m_model, &MeasurementModel::rowsCleared, this, [this] { m_selection.clear(); });
     connect(m_model, &MeasurementModel::rowsRemoved, this,
             [this](const std::vector<bool> &removed) { m_selection.removeRows(removed); });
-    connect(m_model, &MeasurementModel::rowsPermuted, this,
-            [this](const std::vector<int> &order) { m_selection.permute(order); });
+    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, &MeasurementGrid::holdRows);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &MeasurementGrid::releaseRows);
+}
+
+void MeasurementGrid::holdRows()
+{
+    const auto rowIndex = [this](int row) { return QPersistentModelIndex(m_model->index(row, 0)); };
+    m_held.current = rowIndex(m_selection.currentRow());
+    m_held.anchor = rowIndex(m_selection.anchorRow());
+    m_held.selected.clear();
+    for (int row : m_selection.selectedRows())
+        m_held.selected.push_back(rowIndex(row));
+}
+
+void MeasurementGrid::releaseRows()
+{
+    // An index the model dropped is invalid, and its row() -1 leaves it out.
+    std::vector<int> selected;
+    selected.reserve(m_held.selected.size());
+    for (const QPersistentModelIndex &index : m_held.selected)
+        selected.push_back(index.row());
+    m_selection.relocate(selected, m_held.current.row(), m_held.anchor.row());
+    m_held = {};
 }
 
 int MeasurementGrid::currentRow() const

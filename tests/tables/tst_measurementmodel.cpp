@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QPersistentModelIndex>
+#include <QSortFilterProxyModel>
 #include <QStringList>
 #include <QTest>
 
@@ -14,16 +15,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Column indexes of the basic table used below.
-constexpr int kNumber = 0;
-constexpr int kDate = 1;
-constexpr int kWorks = 3;     // "Зав-сть", alphabetic
-constexpr int kVelocity = 11; // "V, м/с", numeric
-constexpr int kFirstReading = 23;
+const TableDefinition &kBasic = definitionOf(TableKind::Basic);
+
+// The basic table's column of that header.
+int columnHeaded(const QString &header)
+{
+    for (int column = 0; column < kBasic.columnCount(); ++column) {
+        if (kBasic.columns[column].header == header)
+            return column;
+    }
+    return -1;
+}
+
+const int kNumber = kBasic.rowNumberColumn;
+const int kDate = kBasic.dateColumn;
+const int kWorks = columnHeaded(u"Зав-сть"_s);    // alphabetic
+const int kVelocity = columnHeaded(u"V, м/с"_s); // numeric
+const int kFirstReading = kBasic.firstReadingColumn;
 
 std::unique_ptr<MeasurementModel> basicModel()
 {
-    return std::make_unique<MeasurementModel>(definitionOf(TableKind::Basic), RegionalSettings());
+    return std::make_unique<MeasurementModel>(kBasic, RegionalSettings());
 }
 
 // Rows as a load writes them, in one batch: "№", date, works, velocity, first reading.
@@ -68,7 +80,7 @@ private slots:
     void keepsQtsContractThroughEveryChange();
     void persistentIndexesStayOnTheirMeasurements_data();
     void persistentIndexesStayOnTheirMeasurements();
-    void selectionModelFollowsASort();
+    void otherViewsFollowASort();
     void removedRowsLeaveNoIndexOnAnotherMeasurement();
 };
 
@@ -160,24 +172,31 @@ void MeasurementModelTest::persistentIndexesStayOnTheirMeasurements()
     QCOMPARE(works[0].data().toString(), u"c"_s);
 }
 
-void MeasurementModelTest::selectionModelFollowsASort()
+void MeasurementModelTest::otherViewsFollowASort()
 {
-    // A selection model of Qt's own, as a second view or a proxy would keep one.
+    // What a second view keeps of the model: a current index of Qt's own selection model,
+    // and a proxy model's persistent index, here through a filter that hides "b".
     auto model = basicModel();
     load(*model, kRows);
     QItemSelectionModel selection(model.get());
-    selection.select(model->index(0, kNumber), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    selection.select(model->index(1, kNumber), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     selection.setCurrentIndex(model->index(0, kWorks), QItemSelectionModel::NoUpdate);
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(model.get());
+    proxy.setFilterKeyColumn(kWorks);
+    proxy.setFilterRegularExpression(u"^[^b]$"_s);
+    QCOMPARE(proxy.rowCount(), 3);
+    const QPersistentModelIndex throughProxy(proxy.index(1, kWorks));
+    QCOMPARE(throughProxy.data().toString(), u"a"_s);
 
     model->sortRows(kVelocity, Qt::AscendingOrder);
 
-    QStringList selectedNumbers;
-    for (const QModelIndex &index : selection.selectedRows(kNumber))
-        selectedNumbers.append(index.data().toString());
-    selectedNumbers.sort();
-    QCOMPARE(selectedNumbers, (QStringList{u"1"_s, u"2"_s}));
     QCOMPARE(selection.currentIndex().data().toString(), u"c"_s);
+    QCOMPARE(selection.currentIndex().row(), 3);
+    QCOMPARE(throughProxy.data().toString(), u"a"_s);
+    QStringList shown;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        shown.append(proxy.index(row, kWorks).data().toString());
+    QCOMPARE(shown, (QStringList{u"d"_s, u"a"_s, u"c"_s}));
 }
 
 void MeasurementModelTest::removedRowsLeaveNoIndexOnAnotherMeasurement()

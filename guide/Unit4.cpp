@@ -138,31 +138,26 @@ void TForm4::setVisible(bool visible)
         parent->removeEventFilter(this);
         m_waitingForParent = false;
     }
-    if (!visible || isVisible()) {
-        QWidget::setVisible(visible);
-        return;
-    }
-    showOverParent();
-}
-
-void TForm4::showOverParent()
-{
-    if (QWidget *parent = parentWidget()) {
+    const bool opening = visible && !isVisible();
+    if (opening && parent) {
+        // The window manager reads whose transient a window is when the window is mapped.
         create();
         windowHandle()->setTransientParent(parent->window()->windowHandle());
     }
-    QWidget::setVisible(true);
-    activateWindow();
+    QWidget::setVisible(visible);
+    if (opening)
+        activateWindow();
 }
 
 bool TForm4::eventFilter(QObject *watched, QEvent *event)
 {
     // The parent's Show comes before its window is mapped; the guide follows once it is.
-    if (watched == parentWidget() && event->type() == QEvent::Show && m_waitingForParent)
+    if (watched == parentWidget() && event->type() == QEvent::Show && m_waitingForParent) {
         QTimer::singleShot(0, this, [this] {
             if (m_waitingForParent)
                 show();
         });
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -47,7 +47,6 @@ private:
     // Loads the file (from the current directory, else from the data folders) and plays it in
     // Image1; on failure throws and leaves the picture on screen as it was.
     void showAnimation(const QString &fileName);
-    void showOverParent();
 
     SettingsStore &m_settings;
     QString &m_startFlag;

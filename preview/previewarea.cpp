@@ -82,9 +82,12 @@ void PreviewArea::scrollToPage(int page)
 void PreviewArea::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_PageUp:
-        scrollToPage(firstVisiblePage() - 1);
+    case Qt::Key_PageUp: {
+        // Within a page, back to its top first.
+        const int page = firstVisiblePage();
+        scrollToPage(pageRect(page).top() < 0 ? page : page - 1);
         break;
+    }
     case Qt::Key_PageDown:
         scrollToPage(firstVisiblePage() + 1);
         break;

@@ -6,8 +6,8 @@ struct PreparedReport;
 
 // The preview's page view at 100 %: pages stacked top to bottom on a grey desk. Only the
 // pages that meet the viewport are painted, so thousands of pages scroll without delay.
-// PgUp and PgDn go to the previous and the next page, Home and End (with Ctrl or without)
-// to the first and the last. The report is not owned; call pagesChanged() whenever its pages
+// PgUp and PgDn go to the top of the previous and the next page (PgUp within a page to its own
+// top), Home and End (with Ctrl or without) to the first and the last. The report is not owned; call pagesChanged() whenever its pages
 // change.
 class PreviewArea : public QAbstractScrollArea
 {

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -614,14 +615,17 @@ void TestFileCommands::selectionAfterLoads()
     QCOMPARE(grid.selectedCount(), 2);
     QCOMPARE(grid.currentRow(), 2);
 
+    // Wherever the focus was, the loaded table takes it.
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form->PageControl1->tabBar()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), m_form->PageControl1->tabBar());
     load(u"second.csv"_s, archive);
     QCOMPARE(grid.selectedCount(), 0);
     QCOMPARE(grid.currentRow(), 0);
     QCOMPARE(grid.currentIndex().row(), 0);
     // The table has the keys: Delete removes nothing while nothing is selected, Down selects
     // the next row. No anchor is left from before the load: Shift extends from the first row.
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     QCOMPARE(QApplication::focusWidget(), &grid);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     QCOMPARE(grid.tableModel().rowCount(), 4);

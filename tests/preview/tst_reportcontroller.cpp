@@ -477,6 +477,16 @@ void TestReportController::previewTakesThePageKeysAsItOpens()
         if (page < last)
             QCOMPARE(area->pageRect(page).top(), 0);
     }
+
+    // Scrolled into a page, PgUp goes back to its top first.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QVERIFY(area->pageRect(1).top() < 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    QCOMPARE(area->firstVisiblePage(), 1);
+    QCOMPARE(area->pageRect(1).top(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    QCOMPARE(area->firstVisiblePage(), 0);
 }
 
 void TestReportController::buildErrorIsReported()

@@ -462,14 +462,16 @@ QString DateTimePattern::formatTime(QTime time) const
 
 const DateTimePattern &cachedPattern(const QString &pattern, const CalendarNames &names)
 {
-    // Node-based, so references handed out stay valid when later patterns are added. A
-    // pattern of numbers only serves any names; one that spells names out is kept once for
-    // each set of names, which the settings' copies share, so that comparing them is cheap.
-    thread_local std::unordered_multimap<QString, std::unique_ptr<DateTimePattern>> cache;
-    const auto [first, last] = cache.equal_range(pattern);
-    for (auto it = first; it != last; ++it) {
-        if (!it->second->usesNames() || it->second->names() == names)
-            return *it->second;
+    // The patterns are held by pointer, so references handed out stay valid when later ones
+    // are added. A pattern of numbers only serves any names; one that spells names out is
+    // kept once for each set of names, which the settings' copies share, so that comparing
+    // them is cheap.
+    thread_local std::unordered_map<QString, std::vector<std::unique_ptr<DateTimePattern>>> cache;
+    std::vector<std::unique_ptr<DateTimePattern>> &built = cache[pattern];
+    for (const std::unique_ptr<DateTimePattern> &candidate : built) {
+        if (!candidate->usesNames() || candidate->names() == names)
+            return *candidate;
     }
-    return *cache.emplace(pattern, std::make_unique<DateTimePattern>(pattern, names))->second;
+    built.push_back(std::make_unique<DateTimePattern>(pattern, names));
+    return *built.back();
 }

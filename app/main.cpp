@@ -5,12 +5,14 @@
 #include "app/lirasapplication.h"
 #include "chart/Unit3.h"
 #include "guide/Unit4.h"
+#include "platform/processsignals.h"
 #include "platform/ui/systemplatform.h"
 
 #include <QTimer>
 
 int main(int argc, char *argv[])
 {
+    ignoreFileSizeSignal();
     const CommandLineRun commandLine = runCommandLine(argc, argv);
     if (commandLine.exitCode)
         return *commandLine.exitCode;

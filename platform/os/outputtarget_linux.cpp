@@ -140,8 +140,8 @@ private:
     bool m_committed = false;
 };
 
-// The file a name finally stands for: a symbolic link is followed, so that its file is
-// replaced and the link stays. nullopt for a loop of links.
+// Where a name that names nothing yet leads: a dangling symbolic link is followed to the file
+// it names. nullopt for a loop of links.
 std::optional<QString> followLinks(QString fileName)
 {
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
@@ -260,13 +260,17 @@ std::unique_ptr<OutputTarget> openOutputTarget(const QString &fileName)
         return inPlace(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
     if (fileName.isEmpty() || fileName.endsWith(u'/'))
         return nullptr;
-    const std::optional<QString> target = followLinks(fileName);
-    if (!target)
-        return nullptr;
-    const QByteArray path = QFile::encodeName(*target);
+    // The kernel follows every link here, /dev/stdout's way to a pipe included.
+    const QByteArray path = QFile::encodeName(fileName);
     struct stat status;
-    if (::stat(path.constData(), &status) != 0)
-        return errno == ENOENT ? openReplacing(*target, nullptr) : nullptr;
+    if (::stat(path.constData(), &status) != 0) {
+        if (errno != ENOENT)
+            return nullptr;
+        // A new file, or the missing file of a link: made where the link points, and the
+        // link stays.
+        const std::optional<QString> target = followLinks(fileName);
+        return target ? openReplacing(*target, nullptr) : nullptr;
+    }
     if (S_ISDIR(status.st_mode))
         return nullptr;
     if (S_ISSOCK(status.st_mode))
@@ -276,7 +280,9 @@ std::unique_ptr<OutputTarget> openOutputTarget(const QString &fileName)
     // A file the user may not write is refused, as writing it directly would be.
     if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0)
         return nullptr;
-    return openReplacing(*target, &status);
+    // The file at the end of any links is replaced, and the links stay.
+    const QString target = QFileInfo(fileName).canonicalFilePath();
+    return target.isEmpty() ? nullptr : openReplacing(target, &status);
 }
 
 void discardPendingOutput() noexcept

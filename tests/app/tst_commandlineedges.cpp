@@ -29,6 +29,7 @@ enum class Setup {
     OldOut,             // an old report at OUT
     OutHardLink,        // OUT is a hard link to the archive
     OutSymLink,         // OUT is a symbolic link to the archive
+    OutSymLinkToOld,    // OUT is a symbolic link to an old report beside it
     OutFifo,            // OUT is a FIFO that nobody reads
     OutFifoRead,        // OUT is a FIFO the test reads
     OutLongName,        // OUT is named 124 × "ж" + ".csv" (252 bytes), an old report there
@@ -184,6 +185,8 @@ void TestCommandLineEdges::edges_data()
                                    << u"Недостаточно памяти: отчет не записан.\n"_s << After::OldKept;
 
     QTest::newRow("old report replaced") << Setup::OldOut << csv << 0 << QString() << After::OutIsReport;
+    QTest::newRow("link to an old report: the file replaced, the link kept")
+        << Setup::OutSymLinkToOld << csv << 0 << QString() << After::OutIsReport;
     QTest::newRow("name of 252 bytes replaced") << Setup::OutLongName << csv << 0 << QString()
                                                 << After::OutIsReport;
     QTest::newRow("mode kept") << Setup::OutMode0640 << csv << 0 << QString() << After::OutIsReport;
@@ -243,6 +246,10 @@ void TestCommandLineEdges::edges()
         break;
     case Setup::OutSymLink:
         QVERIFY(QFile::link(archive, out));
+        break;
+    case Setup::OutSymLinkToOld:
+        QVERIFY(putFile(dir.filePath(u"old-report.csv"_s), old));
+        QVERIFY(QFile::link(dir.filePath(u"old-report.csv"_s), out));
         break;
     case Setup::OutFifo:
         QVERIFY(makeFifo(out));
@@ -311,6 +318,7 @@ void TestCommandLineEdges::edges()
         break;
     case After::OutIsReport:
         QCOMPARE(contents(out), m_report);
+        QCOMPARE(QFileInfo(out).isSymLink(), setup == Setup::OutSymLinkToOld);
         break;
     case After::OldKept:
         QCOMPARE(contents(out), old);

@@ -9,8 +9,8 @@
 
 namespace {
 
-// A writer that opened the FIFO first, waiting for this reader, counts as a writer only once it
-// runs again: the time it is given for that.
+// A writer already waiting in its open counts at once; this is the time given to one started
+// together with the program ("liras-d7 … f & cat a > f") to reach its open.
 constexpr int kWriterArrivalMs = 200;
 constexpr qint64 kWaitForData = -2;
 

@@ -7,6 +7,7 @@
 #include "platform/ui/errorsink.h"
 #include "platform/ui/windowmanager.h"
 #include "preview/reportpreview.h"
+#include "preview/reportprinting.h"
 #include "report/reportbuilder.h"
 #include "report/reportpreparation.h"
 #include "tables/cellsource.h"
@@ -44,6 +45,7 @@ void ReportController::prepare(const ReportTables &tables, bool showReadings)
     prepareReport(m_layout, m_dataSet, regional::formatShortDate(m_today(), m_regional), showReadings,
                   active.rowCount());
     m_rows = ReportRows::capture(active, tables.active, showReadings);
+    m_jobName = reportJobName(tables.active);
 }
 
 void ReportController::startBuild()
@@ -128,8 +130,10 @@ void ReportController::ensurePreview()
 
 void ReportController::refreshPreview()
 {
-    if (m_preview)
+    if (m_preview) {
         m_preview->setReport(&m_prepared);
+        m_preview->setJobName(m_jobName);
+    }
 }
 
 void ReportController::exportReport(const ReportTables &tables, bool showReadings, FileDialog &dialog,

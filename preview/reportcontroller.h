@@ -104,6 +104,8 @@ private:
     ReportRows m_rows;
     ValueResolver m_resolver{m_rows, m_dataSet};
     PreparedReport m_prepared;
+    // The print job name of the prepared report's table.
+    QString m_jobName;
     std::unique_ptr<ReportBuilder> m_builder;
     QTimer m_sliceTimer;
     bool m_exporting = false;

@@ -64,6 +64,12 @@ QByteArray acceptAll(int listener)
     return received;
 }
 
+QByteArray contents(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 bool writeThrough(const QString &fileName)
 {
     OutputFile file(fileName);
@@ -147,12 +153,9 @@ void TestOutputFile::targets()
     QCOMPARE(::lstat(QFile::encodeName(name).constData(), &status), 0);
     switch (found) {
     case Found::Nothing:
-    case Found::LongestName: {
-        QFile file(name);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), kBytes);
+    case Found::LongestName:
+        QCOMPARE(contents(name), kBytes);
         break;
-    }
     case Found::ListenedSocket:
         QVERIFY(S_ISSOCK(status.st_mode));
         // The connection was made and ended by the write; its bytes wait for the accept.
@@ -161,13 +164,10 @@ void TestOutputFile::targets()
     case Found::StaleSocket:
         QVERIFY(S_ISSOCK(status.st_mode));
         break;
-    case Found::DanglingLink: {
+    case Found::DanglingLink:
         QVERIFY(S_ISLNK(status.st_mode));
-        QFile file(pointed);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), kBytes);
+        QCOMPARE(contents(pointed), kBytes);
         break;
-    }
     case Found::LinkLoop:
         QVERIFY(S_ISLNK(status.st_mode));
         break;

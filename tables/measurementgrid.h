@@ -91,12 +91,13 @@ private:
     MeasurementModel *m_model;
     RowSelection m_selection;
     // The selection while the model reorders its rows: persistent indexes, which the model
-    // moves with their measurements.
+    // moves with their measurements. Of the selected rows and the others, the fewer are held.
     struct HeldRows
     {
         QPersistentModelIndex current;
         QPersistentModelIndex anchor;
-        std::vector<QPersistentModelIndex> selected;
+        std::vector<QPersistentModelIndex> rows;
+        bool rowsAreUnselected = false;
     };
     HeldRows m_held;
     SelectionDelegate *m_delegate;

@@ -1,7 +1,8 @@
 #include "archive/archiveloader.h"
 #include "archive/recordfill.h"
 #include "archivefixtures.h"
-#include "archivetestdoubles.h"
+#include "recordingprogress.h"
+#include "tests/support/faketable.h"
 #include "platform/apperror.h"
 #include "platform/fakesystem.h"
 #include "tables/tabledefinition.h"
@@ -311,7 +312,7 @@ void TestArchiveLoader::fillWritesOneBatch()
     // the table is told of the rows once.
     const ArchiveLines lines(splitLines(archiveText(basicHeader(), {basicFixed(1), {}, basicFixed(3)})),
                              ArchiveEncoding::Utf8);
-    RecordingTable table(38);
+    FakeTable table(38);
     NullProgress progress;
 
     const QList<int> damaged = fillRecords(table, lines, definitionOf(TableKind::Basic), progress);
@@ -328,7 +329,7 @@ void TestArchiveLoader::failureHalfWayThroughFillingPassesOn()
     const ArchiveLines lines(splitLines(archiveText(basicHeader(),
                                                     {basicFixed(1), basicFixed(2), basicFixed(3)})),
                              ArchiveEncoding::Utf8);
-    RecordingTable table(38);
+    FakeTable table(38);
     table.failAt = std::pair{5, 1};
     NullProgress progress;
     QVERIFY_THROWS_EXCEPTION(AppError,

@@ -1,7 +1,7 @@
 #include "chart/Unit3.h"
 #include "chart/readingschart.h"
 #include "errorcapture.h"
-#include "faketable.h"
+#include "tests/support/faketable.h"
 #include "tables/chartselection.h"
 
 #include <QChart>
@@ -100,9 +100,9 @@ void ChartWindowTest::putRow(int source, int row, const QStringList &readings,
 {
     const Columns columns = columnsOf(source);
     for (int i = 0; i < readings.size(); ++i)
-        table(source).set(columns.firstReading + i, row, readings.at(i));
-    table(source).set(columns.strength, row, strength);
-    table(source).set(0, row, number);
+        table(source).setCell(columns.firstReading + i, row, readings.at(i));
+    table(source).setCell(columns.strength, row, strength);
+    table(source).setCell(0, row, number);
 }
 
 void ChartWindowTest::showChart(int source, int row, int readingCount)

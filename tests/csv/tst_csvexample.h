@@ -3,7 +3,7 @@
 // The rows of the CSV export's worked example, the tables that hold them and the lines the
 // file shows for them, shared by the writer and the export command tests.
 
-#include "tests/report/fakecellsource.h"
+#include "tests/support/faketable.h"
 
 #include "platform/ansicodepage.h"
 
@@ -38,14 +38,14 @@ enum class Table { Basic, Individual };
 
 // A table whose rows hold the fields in the columns the report reads for that kind: the 19
 // field columns, and the readings field split back into the 15 reading columns.
-inline FakeCellSource table(const std::vector<Fields> &rows, Table kind)
+inline FakeTable table(const std::vector<Fields> &rows, Table kind)
 {
     static const int basicColumns[] = {0, 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
     static const int individualColumns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
     const bool basic = kind == Table::Basic;
     const int *columns = basic ? basicColumns : individualColumns;
     const int firstReading = basic ? 23 : 20;
-    FakeCellSource result(basic ? kBasicColumns : kIndividualColumns);
+    FakeTable result(basic ? TableKind::Basic : TableKind::Individual);
     for (const Fields &row : rows) {
         QList<std::pair<int, QString>> cells;
         for (int f = 0; f < 19; ++f)

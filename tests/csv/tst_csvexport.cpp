@@ -114,8 +114,8 @@ void TestCsvExport::exportPaths()
     const QString targetPath = dir.filePath(target);
     if (!existing.isNull())
         QVERIFY(writeFile(targetPath, existing));
-    const FakeCellSource basic = table({row1(), row2()}, Table::Basic);
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable basic = table({row1(), row2()}, Table::Basic);
+    const FakeTable individual(TableKind::Individual);
 
     runCsvCommand({basic, individual, TableKind::Basic}, answer.isEmpty() ? QString() : dir.filePath(answer), replace);
 
@@ -149,8 +149,8 @@ void TestCsvExport::failedWriteIsReported()
     QVERIFY(dir.isValid());
     const QString plain = dir.filePath(u"plain"_s);
     QVERIFY(writeFile(plain, "a file, not a folder"));
-    const FakeCellSource basic = table({row1(), row2()}, Table::Basic);
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable basic = table({row1(), row2()}, Table::Basic);
+    const FakeTable individual(TableKind::Individual);
 
     runCsvCommand({basic, individual, TableKind::Basic}, plain + u"/out.csv"_s, true);
 
@@ -174,8 +174,8 @@ void TestCsvExport::exportUnderFileSizeLimit()
     std::vector<Fields> fields;
     for (int r = 0; r < size; ++r)
         fields.push_back(r % 2 == 0 ? row1() : row2());
-    const FakeCellSource basic = table(fields, Table::Basic);
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable basic = table(fields, Table::Basic);
+    const FakeTable individual(TableKind::Individual);
 
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
@@ -203,8 +203,8 @@ void TestCsvExport::individualTableActive()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     // The basic table holds other rows; the file must show the individual table's.
-    const FakeCellSource basic = table({row2(), row2(), row2()}, Table::Basic);
-    const FakeCellSource individual = table({row1(), row2()}, Table::Individual);
+    const FakeTable basic = table({row2(), row2(), row2()}, Table::Basic);
+    const FakeTable individual = table({row1(), row2()}, Table::Individual);
 
     runCsvCommand({basic, individual, TableKind::Individual}, dir.filePath(u"ind.csv"_s), false);
 

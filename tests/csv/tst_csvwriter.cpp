@@ -133,7 +133,7 @@ class BuiltReport
 public:
     BuiltReport(const std::vector<Fields> &rows, const QString &date)
     {
-        const FakeCellSource table = csvexample::table(rows, Table::Basic);
+        const FakeTable table = csvexample::table(rows, Table::Basic);
         prepareReport(m_layout, m_dataSet, date, true, table.rowCount());
         m_rows = ReportRows::capture(table, TableKind::Basic, true);
         const ValueResolver resolver(m_rows, m_dataSet);

@@ -35,9 +35,9 @@ bool putFile(const QString &fileName, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-FakeCellSource individualTable(int rows)
+FakeTable individualTable(int rows)
 {
-    FakeCellSource table(kIndividualColumns);
+    FakeTable table(TableKind::Individual);
     for (int r = 0; r < rows; ++r)
         table.addRow(u"инд%1-"_s.arg(r));
     return table;
@@ -148,8 +148,8 @@ void TestPdfExport::commandPaths()
     const QByteArray old = "an older file, not to be lost";
     if (!existing.isEmpty())
         QVERIFY(putFile(dir.filePath(existing), old));
-    const FakeCellSource basic = basicTable(35);
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable basic = basicTable(35);
+    const FakeTable individual(TableKind::Individual);
 
     runPdfCommand({basic, individual, TableKind::Basic}, answer.isEmpty() ? QString() : dir.filePath(answer), replace);
 
@@ -209,8 +209,8 @@ void TestPdfExport::printsTheActiveTable()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const FakeCellSource basic = basicTable(basicRows);
-    const FakeCellSource individual = individualTable(individualRows);
+    const FakeTable basic = basicTable(basicRows);
+    const FakeTable individual = individualTable(individualRows);
     const QString fileName = dir.filePath(u"table.pdf"_s);
 
     runPdfCommand({basic, individual, active}, fileName, false);
@@ -237,8 +237,8 @@ void TestPdfExport::exportUnderFileSizeLimit()
     PDF_REQUIRE_TOOL("qpdf");
     QFETCH(int, size);
     QFETCH(writefaults::Point, point);
-    const FakeCellSource basic = basicTable(size);
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable basic = basicTable(size);
+    const FakeTable individual(TableKind::Individual);
 
     // The same export without a limit gives the size: only the file's name, in its
     // identifier's hash, and the time of day differ between the two, never the length.

@@ -86,10 +86,10 @@ void TestPdfText::everyTextInItsCell()
     QFETCH(int, rows);
     // Values that fit their cells: a wrapped line is clipped on the page, yet readers still
     // extract it, below the cell.
-    FakeCellSource table(kBasicColumns);
+    FakeTable table(TableKind::Basic);
     for (int r = 0; r < rows; ++r) {
         table.addRow(QString());
-        for (int c = 0; c < kBasicColumns; ++c)
+        for (int c = 0; c < table.columnCount(); ++c)
             table.setCell(c, r, QString::number(r * 100 + c));
         table.setCell(kWideColumn, r, u"Бетон %1"_s.arg(r));
     }
@@ -134,7 +134,7 @@ void TestPdfText::valuesExtractedExactly()
 {
     PDF_REQUIRE_TOOL("pdftotext");
     QFETCH(QString, value);
-    FakeCellSource table = basicTable(2);
+    FakeTable table = basicTable(2);
     table.setCell(kWideColumn, 1, value);
     const BuiltReport built(table, false);
     const PreparedBox *box = findBox(built.report.pages.front(), u"Memo6", 1);
@@ -171,7 +171,7 @@ void TestPdfText::moreDistinctCharactersThanOneEncodingHolds()
         characters << cp;
 
     const QList<int> wideColumns{4, 5, 6, 19}; // Memo5, Memo6, Memo7, Memo17: 20 mm each
-    FakeCellSource table(kBasicColumns);
+    FakeTable table(TableKind::Basic);
     int next = 0;
     while (next < characters.size()) {
         table.addRow(u"r"_s);
@@ -248,7 +248,7 @@ void TestPdfText::anyTextGivesAValidFile()
 {
     PDF_REQUIRE_TOOL("qpdf");
     QFETCH(QStringList, values);
-    FakeCellSource table(kBasicColumns);
+    FakeTable table(TableKind::Basic);
     for (const QString &value : values) {
         table.addRow(u"r"_s);
         table.setCell(kWideColumn, table.rowCount() - 1, value);

@@ -1,13 +1,14 @@
 // The report a caller without a window builds is the one the window's export commands build:
 // the same pages, box for box, for both tables with and without the readings.
 
-#include "tests/report/fakecellsource.h"
+#include "tests/support/faketable.h"
 
 #include "platform/apperror.h"
 #include "platform/ui/fakeplatform.h"
 #include "platform/progress.h"
 #include "preview/reportcontroller.h"
 #include "report/reportexport.h"
+#include "tables/tabledefinition.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,9 +18,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A table of rows whose readings stop at different columns, as measurements do.
-FakeCellSource tableOf(int columns, int firstReading, int rows)
+FakeTable tableOf(TableKind kind, int rows)
 {
-    FakeCellSource table(columns);
+    FakeTable table(kind);
+    const int firstReading = definitionOf(kind).firstReadingColumn;
     for (int r = 0; r < rows; ++r) {
         QList<std::pair<int, QString>> cells{{0, QString::number(r + 1)}};
         for (int i = 0; i < 15; ++i)
@@ -89,8 +91,8 @@ void TestExportReport::sameAsTheWindowsExport()
     QFETCH(bool, showReadings);
     QFETCH(int, rows);
     const bool basic = kind == TableKind::Basic;
-    const FakeCellSource active = basic ? tableOf(kBasicColumns, 23, rows) : tableOf(kIndividualColumns, 20, rows);
-    const FakeCellSource other = basic ? tableOf(kIndividualColumns, 20, 3) : tableOf(kBasicColumns, 23, 3);
+    const FakeTable active = tableOf(basic ? TableKind::Basic : TableKind::Individual, rows);
+    const FakeTable other = tableOf(basic ? TableKind::Individual : TableKind::Basic, 3);
 
     // The window's command, its file dialog answered, its writer keeping nothing.
     FakePlatform platform;
@@ -114,7 +116,7 @@ void TestExportReport::sameAsTheWindowsExport()
 
 void TestExportReport::missingColumnRaisesBeforeBuilding()
 {
-    FakeCellSource narrow(10);
+    FakeTable narrow(10);
     narrow.addRow(u"r"_s);
     CountingProgress progress;
     QVERIFY_THROWS_EXCEPTION(AppError, ExportReport(narrow, TableKind::Basic, false, u"09.12.2026"_s, progress));

@@ -1,5 +1,6 @@
 #include "tests/report/reportfixture.h"
 
+#include "platform/apperror.h"
 #include "platform/progress.h"
 #include "platform/ui/errorsink.h"
 #include "platform/ui/fakeplatform.h"
@@ -26,9 +27,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-FakeCellSource individualTable(int rows)
+FakeTable individualTable(int rows)
 {
-    FakeCellSource table(kIndividualColumns);
+    FakeTable table(TableKind::Individual);
     for (int r = 0; r < rows; ++r)
         table.addRow(u"i%1"_s.arg(r), {{20, u"3900"_s}});
     return table;
@@ -135,8 +136,8 @@ int TestReportController::exportCsv(const ReportTables &tables, const QString &f
 
 void TestReportController::noDataInEitherTable()
 {
-    const FakeCellSource basic(kBasicColumns);
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable basic(TableKind::Basic);
+    const FakeTable individual(TableKind::Individual);
     m_controller->showReport({basic, individual, TableKind::Basic});
     QCOMPARE(m_platform->dialogs.messages(), QStringList{u"Нет данных"_s});
     QVERIFY(!m_controller->preview());
@@ -145,8 +146,8 @@ void TestReportController::noDataInEitherTable()
 
 void TestReportController::previewWindow()
 {
-    const FakeCellSource basic = basicTable(3);
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable basic = basicTable(3);
+    const FakeTable individual(TableKind::Individual);
     QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
     m_controller->showReport({basic, individual, TableKind::Basic});
 
@@ -185,8 +186,8 @@ void TestReportController::previewWindow()
 
 void TestReportController::titleOnlyWhenTheActiveTableIsEmpty()
 {
-    const FakeCellSource basic = basicTable(5);
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable basic = basicTable(5);
+    const FakeTable individual(TableKind::Individual);
     QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
     m_controller->showReport({basic, individual, TableKind::Individual});
     QTRY_COMPARE(finished.size(), 1);
@@ -198,8 +199,8 @@ void TestReportController::titleOnlyWhenTheActiveTableIsEmpty()
 
 void TestReportController::buildKeepsItsSnapshotWhileTablesChange()
 {
-    FakeCellSource basic = basicTable(2000);
-    const FakeCellSource individual = individualTable(3);
+    FakeTable basic = basicTable(2000);
+    const FakeTable individual = individualTable(3);
     m_controller->setSliceRecords(100);
     QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
     m_controller->showReport({basic, individual, TableKind::Basic});
@@ -250,8 +251,8 @@ void TestReportController::newBuildGoesIntoTheOpenPreview()
 {
     QFETCH(QString, away);
 
-    const FakeCellSource basic = basicTable(40);
-    const FakeCellSource individual = individualTable(3);
+    const FakeTable basic = basicTable(40);
+    const FakeTable individual = individualTable(3);
     QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
     m_controller->showReport({basic, individual, TableKind::Basic});
     QTRY_COMPARE(finished.size(), 1);
@@ -287,8 +288,8 @@ void TestReportController::newBuildGoesIntoTheOpenPreview()
 
 void TestReportController::previewFreesItselfWhenClosed()
 {
-    const FakeCellSource basic = basicTable(1);
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable basic = basicTable(1);
+    const FakeTable individual(TableKind::Individual);
     QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
     m_controller->showReport({basic, individual, TableKind::Basic});
     QTRY_COMPARE(finished.size(), 1);
@@ -317,8 +318,8 @@ void TestReportController::closingThePreviewEndsItsBuild()
 {
     QFETCH(bool, programExits);
 
-    const FakeCellSource basic = basicTable(3000);
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable basic = basicTable(3000);
+    const FakeTable individual(TableKind::Individual);
     m_controller->setSliceRecords(50);
     QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
     m_controller->showReport({basic, individual, TableKind::Basic});
@@ -350,8 +351,8 @@ void TestReportController::closingThePreviewEndsItsBuild()
 
 void TestReportController::previewExportEntriesEmitSignals()
 {
-    const FakeCellSource basic = basicTable(1);
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable basic = basicTable(1);
+    const FakeTable individual(TableKind::Individual);
     m_controller->showReport({basic, individual, TableKind::Basic});
     QSignalSpy pdf(m_controller.get(), &ReportController::pdfRequested);
     QSignalSpy csv(m_controller.get(), &ReportController::csvRequested);
@@ -382,8 +383,8 @@ void TestReportController::printOutcomes()
     QFETCH(QString, output);
     QFETCH(bool, printed);
 
-    const FakeCellSource basic = basicTable(3);
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable basic = basicTable(3);
+    const FakeTable individual(TableKind::Individual);
     QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
     m_controller->showReport({basic, individual, TableKind::Basic});
     QTRY_COMPARE(finished.size(), 1);
@@ -430,8 +431,8 @@ void TestReportController::printJobsAreNamedForTheirTable()
     QFETCH(bool, exportOfTheOther);
     QFETCH(QString, jobName);
 
-    const FakeCellSource basic = basicTable(3);
-    const FakeCellSource individual = individualTable(2);
+    const FakeTable basic = basicTable(3);
+    const FakeTable individual = individualTable(2);
     const TableKind active = basicActive ? TableKind::Basic : TableKind::Individual;
     QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
     m_controller->showReport({basic, individual, active});
@@ -453,8 +454,8 @@ void TestReportController::printJobsAreNamedForTheirTable()
 // Page keys need no click first: the pages have the focus as the window opens.
 void TestReportController::previewTakesThePageKeysAsItOpens()
 {
-    const FakeCellSource basic = basicTable(150);
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable basic = basicTable(150);
+    const FakeTable individual(TableKind::Individual);
     QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
     m_controller->showReport({basic, individual, TableKind::Basic});
     QTRY_COMPARE(finished.size(), 1);
@@ -492,11 +493,11 @@ void TestReportController::previewTakesThePageKeysAsItOpens()
 void TestReportController::buildErrorIsReported()
 {
     // A good report first, so that the failed one has old pages to leave behind.
-    const FakeCellSource basic = basicTable(40);
+    const FakeTable basic = basicTable(40);
     // A table that lacks the columns the report reads.
-    FakeCellSource narrow(10);
+    FakeTable narrow(10);
     narrow.addRow(u"n"_s);
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable individual(TableKind::Individual);
     QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
     m_controller->showReport({basic, individual, TableKind::Basic});
     QTRY_COMPARE(finished.size(), 1);
@@ -560,8 +561,8 @@ void TestReportController::exportFlow()
     std::unique_ptr<FileDialog> dialog = m_platform->dialogs.createFileDialog(FileDialog::Kind::Save);
     dialog->setDefaultExtension(extension);
 
-    const FakeCellSource basic = basicTable(2);
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable basic = basicTable(2);
+    const FakeTable individual(TableKind::Individual);
     QList<WriterCall> calls;
     const ReportWriter writer = [&](const QString &fileName, const PreparedReport &report, Progress &) {
         calls.append({fileName, int(report.pages.size()), texts(report, u"Memo42")});
@@ -601,8 +602,8 @@ void TestReportController::exportFlow()
 
 void TestReportController::exportRefreshesTheOpenPreview()
 {
-    const FakeCellSource basic = basicTable(40);
-    const FakeCellSource individual = individualTable(3);
+    const FakeTable basic = basicTable(40);
+    const FakeTable individual = individualTable(3);
     QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
     m_controller->showReport({basic, individual, TableKind::Basic});
     QTRY_COMPARE(finished.size(), 1);
@@ -619,8 +620,8 @@ void TestReportController::exportRefreshesTheOpenPreview()
 
 void TestReportController::exportDuringAPreviewBuild()
 {
-    const FakeCellSource basic = basicTable(3000);
-    const FakeCellSource individual = individualTable(3);
+    const FakeTable basic = basicTable(3000);
+    const FakeTable individual = individualTable(3);
     m_controller->setSliceRecords(50);
     QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
     m_controller->showReport({basic, individual, TableKind::Basic});
@@ -639,9 +640,9 @@ void TestReportController::exportDuringAPreviewBuild()
 void TestReportController::failedBuildWritesNothing()
 {
     // The readings columns are missing, so the CSV build cannot read them.
-    FakeCellSource narrow(22);
+    FakeTable narrow(22);
     narrow.addRow(u"n"_s);
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable individual(TableKind::Individual);
     QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
     int writes = 0;
     errorsink::guarded(
@@ -658,8 +659,8 @@ void TestReportController::failedBuildWritesNothing()
 
 void TestReportController::exportShowsItsProgressWindow()
 {
-    const FakeCellSource basic = basicTable(120);
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable basic = basicTable(120);
+    const FakeTable individual(TableKind::Individual);
     m_platform->dialogs.fileAnswers.enqueue(m_dir.filePath(u"progress.pdf"_s));
     std::unique_ptr<FileDialog> dialog = m_platform->dialogs.createFileDialog(FileDialog::Kind::Save);
     ProgressWindow progress(u"Экспорт"_s);

@@ -1,6 +1,6 @@
 // The export commands end to end: the report layout and building feeding the real writers.
 
-#include "tests/report/fakecellsource.h"
+#include "tests/support/faketable.h"
 
 #include "csv/csvwriter.h"
 #include "pdf/pdfwriter.h"
@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Cells of a basic table row by field: Cell1..Cell8, then Cell12..Cell22 (columns 11 to 21).
-void addBasicRow(FakeCellSource &table, const QStringList &first8, const QStringList &cell12to22,
+void addBasicRow(FakeTable &table, const QStringList &first8, const QStringList &cell12to22,
                  const QStringList &readings)
 {
     QList<std::pair<int, QString>> cells;
@@ -56,7 +56,7 @@ struct ExportRun
     }
 
     // Answers the dialog with `answer` and exports the basic table (tab 0).
-    void exportBasic(const FakeCellSource &basic, const FakeCellSource &individual, bool showReadings,
+    void exportBasic(const FakeTable &basic, const FakeTable &individual, bool showReadings,
                      const QString &answer, const ReportWriter &writer)
     {
         platform.dialogs.fileAnswers.enqueue(dir.filePath(answer));
@@ -85,14 +85,14 @@ private slots:
 
 void TestReportExport::csvOfTwoRows()
 {
-    FakeCellSource basic(kBasicColumns);
+    FakeTable basic(TableKind::Basic);
     addBasicRow(basic, {u"1"_s, u"15.03.2019"_s, u"10:25"_s, u"2"_s, u"Сквозное"_s, u"Балка"_s, u"Тяжелый бетон"_s, u"1,05"_s},
                 {u"4120"_s, u"48,5"_s, u"200"_s, u"10,2"_s, u"58,7"_s, u"200"_s, u"32,4"_s, QString(), u"Нет"_s, u"2,5"_s, u"38,1"_s},
                 {u"4120"_s, u"4135"_s, u"4128"_s});
     addBasicRow(basic, {u"2"_s, u"15.03.2019"_s, u"10:31"_s, u"2"_s, u"Сквозное"_s, u"Балка"_s, u"Бетон"_s, u"1,05"_s},
                 {u"4090"_s, u"48,9"_s, u"200"_s, u"10,2"_s, u"59,1"_s, u"200"_s, u"31,8"_s, QString(), u"Нет"_s, QString(), u"37,6"_s},
                 {});
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable individual(TableKind::Individual);
 
     ExportRun run;
     run.dialog->setDefaultExtension(u"csv"_s);
@@ -115,8 +115,8 @@ void TestReportExport::csvOfTwoRows()
 
 void TestReportExport::csvOfAnEmptyActiveTable()
 {
-    FakeCellSource basic(kBasicColumns);
-    FakeCellSource individual(kIndividualColumns);
+    FakeTable basic(TableKind::Basic);
+    FakeTable individual(TableKind::Individual);
     individual.addRow(u"i"_s);
 
     ExportRun run;
@@ -128,10 +128,10 @@ void TestReportExport::pdfOf35Rows()
 {
     if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
         QSKIP("poppler-utils are not installed");
-    FakeCellSource basic(kBasicColumns);
+    FakeTable basic(TableKind::Basic);
     for (int r = 0; r < 35; ++r)
         basic.addRow(u"r%1"_s.arg(r), {{23, u"4120"_s}});
-    const FakeCellSource individual(kIndividualColumns);
+    const FakeTable individual(TableKind::Individual);
 
     ExportRun run;
     run.exportBasic(basic, individual, false, u"report.pdf"_s, &writePdf);

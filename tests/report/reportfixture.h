@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fakecellsource.h"
+#include "tests/support/faketable.h"
 
 #include "report/reportbuilder.h"
 #include "report/reportlayout.h"
@@ -12,9 +12,9 @@
 #include <QString>
 
 // A basic table of n rows whose cells read "r<row>c<column>", with a first reading in each.
-inline FakeCellSource basicTable(int rows)
+inline FakeTable basicTable(int rows)
 {
-    FakeCellSource table(kBasicColumns);
+    FakeTable table(TableKind::Basic);
     for (int r = 0; r < rows; ++r)
         table.addRow(QStringLiteral("r%1").arg(r), {{23, QStringLiteral("4120")}});
     return table;

@@ -22,12 +22,12 @@ namespace {
 
 // Row r of a basic table whose cells change the way measurements do, with now and then
 // a text that needs more than one line or a character the other rows lack.
-FakeCellSource variedTable(int rows)
+FakeTable variedTable(int rows)
 {
     static const QString words[] = {u"Сквозное"_s, u"Поверхностное"_s, u"Балка; \"К-1\""_s,
                                     u"Плита перекрытия на отметке +12,600 в осях А-Г/1-4"_s,
                                     u"Колонна\nвторая строка"_s, u"µs ° ± № ∑"_s, QString()};
-    FakeCellSource table(kBasicColumns);
+    FakeTable table(TableKind::Basic);
     for (int r = 0; r < rows; ++r) {
         QList<std::pair<int, QString>> cells;
         cells.append({0, QString::number(r + 1)});

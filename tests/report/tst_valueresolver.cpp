@@ -1,8 +1,10 @@
-#include "fakecellsource.h"
+#include "tests/support/faketable.h"
 
+#include "platform/apperror.h"
 #include "report/reportrows.h"
 #include "report/userdataset.h"
 #include "report/valueresolver.h"
+#include "tables/tabledefinition.h"
 
 #include <QTest>
 
@@ -25,11 +27,12 @@ QString resolve(const ReportRows &rows, int record, const QString &name, const Q
 
 // A reading row: the first `filled` reading cells hold 41xx, the rest stay empty; the
 // first cell can be emptied on its own.
-FakeCellSource readingsTable(int columns, int firstReading, int filled, bool firstEmpty)
+FakeTable readingsTable(TableKind kind, int filled, bool firstEmpty)
 {
-    FakeCellSource table(columns);
+    FakeTable table(kind);
+    const int firstReading = definitionOf(kind).firstReadingColumn;
     QList<std::pair<int, QString>> cells;
-    for (int i = 0; i < 15; ++i)
+    for (int i = 0; i < TableDefinition::readingColumnCount; ++i)
         cells.append({firstReading + i, i < filled ? QString::number(4100 + i) : QString()});
     if (firstEmpty)
         cells[0].second.clear();
@@ -92,10 +95,10 @@ void TestValueResolver::fieldColumns()
     QFETCH(int, basicColumn);
     QFETCH(int, individualColumn);
 
-    FakeCellSource basic(kBasicColumns);
+    FakeTable basic(TableKind::Basic);
     basic.addRow(u"b0"_s);
     basic.addRow(u"b1"_s);
-    FakeCellSource individual(kIndividualColumns);
+    FakeTable individual(TableKind::Individual);
     individual.addRow(u"i0"_s);
     individual.addRow(u"i1"_s);
     const ReportRows b = ReportRows::capture(basic, TableKind::Basic, true);
@@ -116,7 +119,7 @@ void TestValueResolver::namesIgnoreCase_data()
 void TestValueResolver::namesIgnoreCase()
 {
     QFETCH(QString, name);
-    FakeCellSource basic(kBasicColumns);
+    FakeTable basic(TableKind::Basic);
     basic.addRow(u"b0"_s);
     const ReportRows rows = ReportRows::capture(basic, TableKind::Basic, false);
     QCOMPARE(resolve(rows, 0, name), u"b0c11"_s);
@@ -137,7 +140,7 @@ void TestValueResolver::unknownNamesLeaveTheValue_data()
 void TestValueResolver::unknownNamesLeaveTheValue()
 {
     QFETCH(QString, name);
-    FakeCellSource basic(kBasicColumns);
+    FakeTable basic(TableKind::Basic);
     basic.addRow(u"b0"_s);
     const ReportRows rows = ReportRows::capture(basic, TableKind::Basic, true);
     QCOMPARE(resolve(rows, 0, name, u"engine's own"_s), u"engine's own"_s);
@@ -170,9 +173,9 @@ void TestValueResolver::readings()
     QFETCH(bool, firstEmpty);
     QFETCH(QString, expected);
 
-    const FakeCellSource table = basic ? readingsTable(kBasicColumns, 23, filled, firstEmpty)
-                                       : readingsTable(kIndividualColumns, 20, filled, firstEmpty);
-    const ReportRows rows = ReportRows::capture(table, basic ? TableKind::Basic : TableKind::Individual, true);
+    const TableKind kind = basic ? TableKind::Basic : TableKind::Individual;
+    const FakeTable table = readingsTable(kind, filled, firstEmpty);
+    const ReportRows rows = ReportRows::capture(table, kind, true);
     const QString value = resolve(rows, 0, u"cell100"_s, u"untouched"_s);
     QCOMPARE(value, expected);
     if (!value.isEmpty())
@@ -183,7 +186,7 @@ void TestValueResolver::readingsNotCapturedWhenHidden()
 {
     // With the readings memo hidden the reading columns are never read: a table lacking them
     // still builds.
-    FakeCellSource narrow(22);
+    FakeTable narrow(22);
     narrow.addRow(u"n0"_s);
     const ReportRows rows = ReportRows::capture(narrow, TableKind::Basic, false);
     QCOMPARE(resolve(rows, 0, u"Cell22"_s), u"n0c21"_s);
@@ -192,7 +195,7 @@ void TestValueResolver::readingsNotCapturedWhenHidden()
 
 void TestValueResolver::rowsAsTheTableShowsThem()
 {
-    FakeCellSource basic(kBasicColumns);
+    FakeTable basic(TableKind::Basic);
     for (int r = 0; r < 4; ++r)
         basic.addRow(u"r%1"_s.arg(r), {{0, QString::number(r + 1)}});
     basic.moveRow(3, 0); // sorted: 4 1 2 3
@@ -207,7 +210,7 @@ void TestValueResolver::rowsAsTheTableShowsThem()
 
 void TestValueResolver::captureIsASnapshot()
 {
-    FakeCellSource basic(kBasicColumns);
+    FakeTable basic(TableKind::Basic);
     basic.addRow(u"r0"_s);
     basic.addRow(u"r1"_s);
     const ReportRows rows = ReportRows::capture(basic, TableKind::Basic, false);

@@ -1,6 +1,7 @@
-#include "archivetestdoubles.h"
+#include "tests/support/faketable.h"
 
 #include "platform/apperror.h"
+#include "tables/tabledefinition.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,19 +15,37 @@ AppError outOfBounds(int column, int row)
 
 } // namespace
 
-void RecordingTable::checkBounds(int column, int row) const
+FakeTable::FakeTable(TableKind kind) : FakeTable(definitionOf(kind).columnCount()) {}
+
+FakeTable::FakeTable(int columns, int rows, const QString &fill) : m_columns(columns)
+{
+    for (int i = 0; i < rows; ++i)
+        m_rows.append(QStringList(m_columns, fill));
+}
+
+void FakeTable::addRow(const QString &prefix, const QList<std::pair<int, QString>> &overrides)
+{
+    QStringList row;
+    for (int c = 0; c < m_columns; ++c)
+        row << prefix + u'c' + QString::number(c);
+    for (const auto &[column, text] : overrides)
+        row[column] = text;
+    m_rows << row;
+}
+
+void FakeTable::checkBounds(int column, int row) const
 {
     if (column < 0 || column >= m_columns || row < 0 || row >= m_rows.size())
         throw outOfBounds(column, row);
 }
 
-QString RecordingTable::cellText(int column, int row) const
+QString FakeTable::cellText(int column, int row) const
 {
     checkBounds(column, row);
     return m_rows[row][column];
 }
 
-void RecordingTable::setCellText(int column, int row, const QString &text)
+void FakeTable::setCellText(int column, int row, const QString &text)
 {
     if (failAt && failAt->first == column && failAt->second == row)
         throw outOfBounds(column, row);
@@ -36,7 +55,7 @@ void RecordingTable::setCellText(int column, int row, const QString &text)
     m_rows[row][column] = text;
 }
 
-void RecordingTable::setRowTexts(int row, std::span<const QStringView> texts)
+void FakeTable::setRowTexts(int row, std::span<const QStringView> texts)
 {
     const int count = int(texts.size());
     if (failAt && failAt->second == row && failAt->first < count)
@@ -48,34 +67,33 @@ void RecordingTable::setRowTexts(int row, std::span<const QStringView> texts)
         m_rows[row][column] = texts[column].toString();
 }
 
-void RecordingTable::appendRows(int count)
+void FakeTable::appendRows(int count)
 {
     calls.append(u"append %1"_s.arg(count));
     for (int i = 0; i < count; ++i)
         m_rows.append(QStringList(m_columns, QString()));
 }
 
-void RecordingTable::clearRows()
+void FakeTable::clearRows()
 {
     calls.append(u"clear"_s);
     m_rows.clear();
 }
 
-void RecordingTable::deleteRow(int row)
+void FakeTable::deleteRow(int row)
 {
     checkBounds(0, row);
     m_rows.removeAt(row);
 }
 
-void RecordingTable::beginUpdate()
+void FakeTable::beginUpdate()
 {
     calls.append(u"begin"_s);
     ++updateDepth;
 }
 
-void RecordingTable::endUpdate()
+void FakeTable::endUpdate()
 {
     calls.append(u"end"_s);
     --updateDepth;
 }
-

@@ -1,4 +1,4 @@
-#include "tst_csvexample.h"
+#include "tests/csv/tst_csvexample.h"
 
 #include "csv/csvwriter.h"
 #include "platform/progress.h"

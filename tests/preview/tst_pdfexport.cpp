@@ -1,5 +1,5 @@
 #include "tests/report/reportfixture.h"
-#include "tst_pdfsupport.h"
+#include "tests/pdf/tst_pdfsupport.h"
 
 #include "pdf/pdfwriter.h"
 #include "platform/progress.h"

@@ -9,7 +9,7 @@
 #include "platform/codepages.h"
 #include "platform/progress.h"
 #include "platform/regionalformat.h"
-#include "report/reportexport.h"
+#include "report/reportjob.h"
 
 #include <QDate>
 
@@ -47,12 +47,15 @@ ExitCode exportArchive(ExportFormat format, const QString &outFile, const QStrin
 
         // The readings memo shows only in the CSV, as in the window's commands.
         const bool csv = format == ExportFormat::Csv;
+        ReportJob report;
+        report.prepare(loaded.set->rows(), *loaded.kind, csv, regional::formatShortDate(QDate::currentDate(), regional));
+        std::unique_ptr<ReportOutput> output;
+        if (csv)
+            output = std::make_unique<CsvOutput>(outFile, *ansi);
+        else
+            output = std::make_unique<PdfOutput>(outFile);
         NullProgress progress;
-        const ExportReport report(loaded.set->rows(), *loaded.kind, csv,
-                                  regional::formatShortDate(QDate::currentDate(), regional), progress);
-        const bool written = csv ? writeCsv(outFile, report.pages(), *ansi, progress)
-                                 : writePdf(outFile, report.pages(), progress);
-        if (!written) {
+        if (!report.stream(std::move(output), progress)) {
             printError(u"Ошибка сохранения файла!"_s);
             return ExitCode::OutputNotWritten;
         }

@@ -3,11 +3,18 @@
 #include "platform/apperror.h"
 #include "tables/cellsource.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kReadingColumns = 15;
+// Texts are copied into blocks of this many UTF-16 units (2 MiB, one huge page); a longer row
+// gets a block of its own.
+constexpr std::size_t kBlockUnits = std::size_t(1) << 20;
 
 struct FieldColumns
 {
@@ -64,21 +71,48 @@ ReportRows ReportRows::capture(const CellSource &table, TableKind kind, bool wit
     const bool basic = kind == TableKind::Basic;
     ReportRows rows;
     rows.m_rowCount = table.rowCount();
-    rows.m_values.resize(size_t(rows.m_rowCount) * reportfields::kCount);
-    QString *out = rows.m_values.data();
+    rows.m_rowTexts.reserve(std::size_t(rows.m_rowCount));
+    rows.m_ends.reserve(std::size_t(rows.m_rowCount) * reportfields::kCount);
+    std::array<QString, reportfields::kCount> texts;
     for (int row = 0; row < rows.m_rowCount; ++row) {
-        for (const FieldColumns &f : kFields)
-            *out++ = table.cellText(basic ? f.basicColumn : f.individualColumn, row);
-        if (withReadings)
-            *out = readingsText(table, basic ? kFirstReadingBasic : kFirstReadingIndividual, row);
-        ++out;
+        std::size_t units = 0;
+        for (int f = 0; f < reportfields::kReadings; ++f) {
+            const FieldColumns &c = kFields[f];
+            texts[std::size_t(f)] = table.cellText(basic ? c.basicColumn : c.individualColumn, row);
+            units += std::size_t(texts[std::size_t(f)].size());
+        }
+        QString &readings = texts[reportfields::kReadings];
+        readings = withReadings ? readingsText(table, basic ? kFirstReadingBasic : kFirstReadingIndividual, row)
+                                : QString();
+        units += std::size_t(readings.size());
+
+        char16_t *out = rows.allocate(units);
+        rows.m_rowTexts.push_back(out);
+        quint32 end = 0;
+        for (const QString &text : texts) {
+            std::memcpy(out + end, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
+            end += quint32(text.size());
+            rows.m_ends.push_back(end);
+        }
     }
     return rows;
 }
 
-const QString &ReportRows::value(int row, int field) const
+char16_t *ReportRows::allocate(std::size_t units)
+{
+    if (m_blocks.empty() || m_blocks.back().memory.size() / sizeof(char16_t) - m_blocks.back().usedUnits < units)
+        m_blocks.push_back({LargeMemory(std::max(units, kBlockUnits) * sizeof(char16_t)), 0});
+    Block &block = m_blocks.back();
+    char16_t *at = reinterpret_cast<char16_t *>(block.memory.data()) + block.usedUnits;
+    block.usedUnits += units;
+    return at;
+}
+
+QStringView ReportRows::value(int row, int field) const
 {
     if (row < 0 || row >= m_rowCount || field < 0 || field >= reportfields::kCount)
         throw AppError(u"Report row %1 out of bounds"_s.arg(row));
-    return m_values[size_t(row) * reportfields::kCount + size_t(field)];
+    const quint32 *ends = m_ends.data() + std::size_t(row) * reportfields::kCount;
+    const quint32 start = field == 0 ? 0 : ends[field - 1];
+    return QStringView(m_rowTexts[std::size_t(row)] + start, qsizetype(ends[field] - start));
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/largememory.h"
 #include "tables/tablekind.h"
 
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <vector>
 
 class CellSource;
@@ -20,21 +22,35 @@ int indexOf(QStringView name);
 
 // The texts a build reads, copied from the active table when the build starts, so that
 // switching tabs, sorting, deleting or loading while a long build runs cannot mix tables or
-// fail half-way. The copies share their text with the table (implicit sharing).
+// fail half-way. Each row's texts lie one after the other in large blocks, with no
+// allocation per text: a million rows cost their characters and 88 bytes a row.
 class ReportRows
 {
 public:
     ReportRows() = default;
+    ReportRows(ReportRows &&) noexcept = default;
+    ReportRows &operator=(ReportRows &&) noexcept = default;
 
     // The report columns of every row; the readings field only when withReadings (it is
     // read only while its memo is visible). Raises the table's AppError when it lacks a column.
     static ReportRows capture(const CellSource &table, TableKind kind, bool withReadings);
 
     int rowCount() const { return m_rowCount; }
-    // Raises AppError outside the rows.
-    const QString &value(int row, int field) const;
+    // Raises AppError outside the rows. Valid as long as the rows.
+    QStringView value(int row, int field) const;
 
 private:
+    struct Block
+    {
+        LargeMemory memory;
+        std::size_t usedUnits = 0;
+    };
+
+    // Room for a row of that many UTF-16 units, in the last block or a new one.
+    char16_t *allocate(std::size_t units);
+
     int m_rowCount = 0;
-    std::vector<QString> m_values; // row-major, reportfields::kCount per row
+    std::vector<const char16_t *> m_rowTexts; // where each row's texts start
+    std::vector<quint32> m_ends;              // reportfields::kCount per row: each text's end in its row
+    std::vector<Block> m_blocks;
 };

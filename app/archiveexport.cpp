@@ -48,7 +48,9 @@ ExitCode exportArchive(ExportFormat format, const QString &outFile, const QStrin
         // The readings memo shows only in the CSV, as in the window's commands.
         const bool csv = format == ExportFormat::Csv;
         ReportJob report;
-        report.prepare(loaded.set->rows(), *loaded.kind, csv, regional::formatShortDate(QDate::currentDate(), regional));
+        // Nothing changes the table while the report is built: it is read where it is.
+        report.prepare(loaded.set->rows(), *loaded.kind, csv, regional::formatShortDate(QDate::currentDate(), regional),
+                       ReportJob::Rows::Borrowed);
         std::unique_ptr<ReportOutput> output;
         if (csv)
             output = std::make_unique<CsvOutput>(outFile, *ansi);

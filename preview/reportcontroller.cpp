@@ -109,8 +109,13 @@ void ReportController::ensurePreview()
     // it is forgotten first, so that ending the build does not call it.
     connect(m_preview, &QObject::destroyed, this, [this] {
         m_preview.clear();
-        if (m_job.isBuilding() && !m_exporting)
+        if (m_exporting)
+            return;
+        if (m_job.isBuilding())
             endBuild(false);
+        // Nothing shows the pages any more and every command builds afresh: their memory, and
+        // that of the rows they were built from, goes back.
+        m_job.release();
     });
     m_preview->setReport(&m_job.pages());
     showMaximisedOnScreen(*m_preview);

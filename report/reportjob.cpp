@@ -10,10 +10,12 @@
 ReportJob::ReportJob() = default;
 ReportJob::~ReportJob() = default;
 
-void ReportJob::prepare(const CellSource &table, TableKind kind, bool showReadings, const QString &dateText)
+void ReportJob::prepare(const CellSource &table, TableKind kind, bool showReadings, const QString &dateText,
+                        Rows rows)
 {
     prepareReport(m_layout, m_dataSet, dateText, showReadings, table.rowCount());
-    m_rows = ReportRows::capture(table, kind, showReadings);
+    m_rows = rows == Rows::Copied ? ReportRows::capture(table, kind, showReadings)
+                                  : ReportRows::borrow(table, kind, showReadings);
 }
 
 void ReportJob::start(ReportOutput *output)
@@ -38,6 +40,12 @@ void ReportJob::runToEnd(Progress &progress)
 void ReportJob::abandon()
 {
     m_builder.reset();
+}
+
+void ReportJob::release()
+{
+    m_pages = PreparedReport();
+    m_rows = ReportRows();
 }
 
 bool ReportJob::finished() const

@@ -31,11 +31,17 @@ public:
     ReportJob(const ReportJob &) = delete;
     ReportJob &operator=(const ReportJob &) = delete;
 
+    // How a build reads the table: from a copy taken now, so that later changes of the table
+    // wait for the next build (the window), or from the table itself, which must then stay as
+    // it is until the build ends (the command line).
+    enum class Rows { Copied, Borrowed };
+
     // The steps every report command takes before it builds (dateText into `Memo40`, `Memo42`
-    // shown only with showReadings, one record per row), then a copy of the table's rows, so
-    // that later changes of the table wait for the next build. Raises the table's AppError
-    // when it lacks a column the report reads; the rows of the last preparation stay then.
-    void prepare(const CellSource &table, TableKind kind, bool showReadings, const QString &dateText);
+    // shown only with showReadings, one record per row), then the table's rows as rows says.
+    // Raises the table's AppError when it lacks a column the report reads; the rows of the
+    // last preparation stay then.
+    void prepare(const CellSource &table, TableKind kind, bool showReadings, const QString &dateText,
+                 Rows rows = Rows::Copied);
 
     // Starts a build of what was prepared last, discarding the pages kept so far. With an
     // output, each page goes there once complete and only the page being filled is kept.
@@ -48,6 +54,8 @@ public:
     // Ends the build, complete or not; the pages kept so far stay.
     void abandon();
     void clearPages() { m_pages.pages.clear(); }
+    // Lets go of the pages and of the rows of the last preparation, when nothing shows them.
+    void release();
 
     // Builds what was prepared last page by page into the output, which writes each page on
     // a second thread while the next is built, and completes the file; false when the file

@@ -66,6 +66,16 @@ int reportfields::indexOf(QStringView name)
     return -1;
 }
 
+void ReportRows::readRow(const CellSource &table, bool basic, bool withReadings, int row, RowTexts &texts)
+{
+    for (int f = 0; f < reportfields::kReadings; ++f) {
+        const FieldColumns &c = kFields[f];
+        texts[std::size_t(f)] = table.cellText(basic ? c.basicColumn : c.individualColumn, row);
+    }
+    texts[reportfields::kReadings] =
+        withReadings ? readingsText(table, basic ? kFirstReadingBasic : kFirstReadingIndividual, row) : QString();
+}
+
 ReportRows ReportRows::capture(const CellSource &table, TableKind kind, bool withReadings)
 {
     const bool basic = kind == TableKind::Basic;
@@ -73,19 +83,12 @@ ReportRows ReportRows::capture(const CellSource &table, TableKind kind, bool wit
     rows.m_rowCount = table.rowCount();
     rows.m_rowTexts.reserve(std::size_t(rows.m_rowCount));
     rows.m_ends.reserve(std::size_t(rows.m_rowCount) * reportfields::kCount);
-    std::array<QString, reportfields::kCount> texts;
+    RowTexts texts;
     for (int row = 0; row < rows.m_rowCount; ++row) {
+        readRow(table, basic, withReadings, row, texts);
         std::size_t units = 0;
-        for (int f = 0; f < reportfields::kReadings; ++f) {
-            const FieldColumns &c = kFields[f];
-            texts[std::size_t(f)] = table.cellText(basic ? c.basicColumn : c.individualColumn, row);
-            units += std::size_t(texts[std::size_t(f)].size());
-        }
-        QString &readings = texts[reportfields::kReadings];
-        readings = withReadings ? readingsText(table, basic ? kFirstReadingBasic : kFirstReadingIndividual, row)
-                                : QString();
-        units += std::size_t(readings.size());
-
+        for (const QString &text : texts)
+            units += std::size_t(text.size());
         char16_t *out = rows.allocate(units);
         rows.m_rowTexts.push_back(out);
         quint32 end = 0;
@@ -95,6 +98,18 @@ ReportRows ReportRows::capture(const CellSource &table, TableKind kind, bool wit
             rows.m_ends.push_back(end);
         }
     }
+    return rows;
+}
+
+ReportRows ReportRows::borrow(const CellSource &table, TableKind kind, bool withReadings)
+{
+    ReportRows rows;
+    rows.m_rowCount = table.rowCount();
+    rows.m_table = &table;
+    rows.m_basic = kind == TableKind::Basic;
+    rows.m_withReadings = withReadings;
+    if (rows.m_rowCount > 0)
+        rows.value(0, 0);
     return rows;
 }
 
@@ -112,6 +127,14 @@ QStringView ReportRows::value(int row, int field) const
 {
     if (row < 0 || row >= m_rowCount || field < 0 || field >= reportfields::kCount)
         throw AppError(u"Report row %1 out of bounds"_s.arg(row));
+    if (m_table) {
+        if (row != m_heldRow) {
+            m_heldRow = -1; // a row that fails to read is not held
+            readRow(*m_table, m_basic, m_withReadings, row, m_held);
+            m_heldRow = row;
+        }
+        return m_held[std::size_t(field)];
+    }
     const quint32 *ends = m_ends.data() + std::size_t(row) * reportfields::kCount;
     const quint32 start = field == 0 ? 0 : ends[field - 1];
     return QStringView(m_rowTexts[std::size_t(row)] + start, qsizetype(ends[field] - start));

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -20,10 +21,10 @@ inline constexpr int kReadings = kCount - 1;
 int indexOf(QStringView name);
 } // namespace reportfields
 
-// The texts a build reads, copied from the active table when the build starts, so that
-// switching tabs, sorting, deleting or loading while a long build runs cannot mix tables or
-// fail half-way. Each row's texts lie one after the other in large blocks, with no
-// allocation per text: a million rows cost their characters and 88 bytes a row.
+// The texts a build reads. The window's builds copy them from the active table when they
+// start, so that switching tabs, sorting, deleting or loading while a long build runs cannot
+// mix tables or fail half-way; each row's texts then lie one after the other in large blocks,
+// with no allocation per text: a million rows cost their characters and 88 bytes a row.
 class ReportRows
 {
 public:
@@ -34,6 +35,10 @@ public:
     // The report columns of every row; the readings field only when withReadings (it is
     // read only while its memo is visible). Raises the table's AppError when it lacks a column.
     static ReportRows capture(const CellSource &table, TableKind kind, bool withReadings);
+    // The same texts read from the table as a build asks for them, one row held at a time, for
+    // a caller whose table stays as it is until the build ends (the command line): nothing is
+    // copied ahead. The table must outlive the rows. A missing column raises here already.
+    static ReportRows borrow(const CellSource &table, TableKind kind, bool withReadings);
 
     int rowCount() const { return m_rowCount; }
     // Raises AppError outside the rows. Valid as long as the rows.
@@ -46,6 +51,10 @@ private:
         std::size_t usedUnits = 0;
     };
 
+    using RowTexts = std::array<QString, reportfields::kCount>;
+
+    // The report texts of one row of the table; the readings empty unless withReadings.
+    static void readRow(const CellSource &table, bool basic, bool withReadings, int row, RowTexts &texts);
     // Room for a row of that many UTF-16 units, in the last block or a new one.
     char16_t *allocate(std::size_t units);
 
@@ -53,4 +62,11 @@ private:
     std::vector<const char16_t *> m_rowTexts; // where each row's texts start
     std::vector<quint32> m_ends;              // reportfields::kCount per row: each text's end in its row
     std::vector<Block> m_blocks;
+
+    // Borrowed rows: the table, and the one row read from it last.
+    const CellSource *m_table = nullptr;
+    bool m_basic = true;
+    bool m_withReadings = false;
+    mutable int m_heldRow = -1;
+    mutable RowTexts m_held;
 };

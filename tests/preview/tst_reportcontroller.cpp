@@ -326,6 +326,7 @@ void TestReportController::closingThePreviewEndsItsBuild()
         QTRY_VERIFY(!preview);
         QVERIFY(!m_controller->preview());
         QVERIFY(!m_controller->isBuilding());
+        QVERIFY(m_controller->preparedReport().pages.empty()); // nothing shows them any more
     }
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), false);

@@ -82,6 +82,7 @@ private slots:
     void streamedPagesAreTheKeptPages();
     void unopenableOutputBuildsNothing();
     void failingOutputIsReported();
+    void missingColumnRaisesBeforeBuilding_data();
     void missingColumnRaisesBeforeBuilding();
 };
 
@@ -90,12 +91,14 @@ void TestReportJob::streamedPagesAreTheKeptPages_data()
     QTest::addColumn<TableKind>("kind");
     QTest::addColumn<bool>("showReadings");
     QTest::addColumn<int>("rows");
-    QTest::newRow("basic, CSV, three pages") << TableKind::Basic << true << 90;
-    QTest::newRow("basic, PDF, three pages") << TableKind::Basic << false << 90;
-    QTest::newRow("individual, first page full") << TableKind::Individual << true << 34;
-    QTest::newRow("individual, one line on page 2") << TableKind::Individual << false << 35;
-    QTest::newRow("last page exactly full") << TableKind::Basic << false << 34 + 38 * 13;
-    QTest::newRow("no rows: title only") << TableKind::Basic << true << 0;
+    QTest::addColumn<bool>("borrowed"); // the streamed build reads the table where it is
+    QTest::newRow("basic, CSV, three pages") << TableKind::Basic << true << 90 << false;
+    QTest::newRow("basic, CSV, borrowed") << TableKind::Basic << true << 90 << true;
+    QTest::newRow("basic, PDF, three pages") << TableKind::Basic << false << 90 << false;
+    QTest::newRow("individual, first page full") << TableKind::Individual << true << 34 << true;
+    QTest::newRow("individual, one line on page 2") << TableKind::Individual << false << 35 << false;
+    QTest::newRow("last page exactly full") << TableKind::Basic << false << 34 + 38 * 13 << true;
+    QTest::newRow("no rows: title only") << TableKind::Basic << true << 0 << true;
 }
 
 void TestReportJob::streamedPagesAreTheKeptPages()
@@ -103,6 +106,7 @@ void TestReportJob::streamedPagesAreTheKeptPages()
     QFETCH(TableKind, kind);
     QFETCH(bool, showReadings);
     QFETCH(int, rows);
+    QFETCH(bool, borrowed);
     const FakeCellSource table = kind == TableKind::Basic ? tableOf(kBasicColumns, 23, rows)
                                                           : tableOf(kIndividualColumns, 20, rows);
 
@@ -113,7 +117,8 @@ void TestReportJob::streamedPagesAreTheKeptPages()
     kept.runToEnd(quiet);
 
     ReportJob streamed;
-    streamed.prepare(table, kind, showReadings, u"09.12.2026"_s);
+    streamed.prepare(table, kind, showReadings, u"09.12.2026"_s,
+                     borrowed ? ReportJob::Rows::Borrowed : ReportJob::Rows::Copied);
     OutputLog log;
     CountingProgress progress;
     QVERIFY(streamed.stream(std::make_unique<RecordingOutput>(log), progress));
@@ -151,12 +156,21 @@ void TestReportJob::failingOutputIsReported()
     QCOMPARE(log.report.pages.size(), std::size_t(2)); // every page was offered before the failure showed
 }
 
+void TestReportJob::missingColumnRaisesBeforeBuilding_data()
+{
+    QTest::addColumn<bool>("borrowed");
+    QTest::newRow("copied") << false;
+    QTest::newRow("borrowed") << true;
+}
+
 void TestReportJob::missingColumnRaisesBeforeBuilding()
 {
+    QFETCH(bool, borrowed);
     FakeCellSource narrow(10);
     narrow.addRow(u"r"_s);
     ReportJob job;
-    QVERIFY_THROWS_EXCEPTION(AppError, job.prepare(narrow, TableKind::Basic, false, u"09.12.2026"_s));
+    QVERIFY_THROWS_EXCEPTION(AppError, job.prepare(narrow, TableKind::Basic, false, u"09.12.2026"_s,
+                                                   borrowed ? ReportJob::Rows::Borrowed : ReportJob::Rows::Copied));
     QVERIFY(!job.isBuilding());
 }
 

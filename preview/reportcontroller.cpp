@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -72,12 +73,27 @@ void ReportController::showReport(const ReportTables &tables)
 
 void ReportController::buildSlice()
 {
+    // A slice is short enough that the windows stay responsive, and the preview shows how far
+    // the build is a few times a second: painting its page after every few hundred records
+    // would cost more than building them.
+    constexpr qint64 kSliceMs = 40;
+    constexpr qint64 kShowEveryMs = 250;
+    constexpr int kStepRecords = 500;
     auto incomplete = qScopeGuard([this] { endBuild(false); });
-    const bool done = m_job.step(m_sliceRecords);
+    QElapsedTimer slice;
+    slice.start();
+    bool done = false;
+    int built = 0;
+    do {
+        const int records = std::min(kStepRecords, m_sliceRecords - built);
+        done = m_job.step(records);
+        built += records;
+    } while (!done && built < m_sliceRecords && slice.elapsed() < kSliceMs);
     incomplete.dismiss();
-    if (m_preview) {
+    if (m_preview && (!m_sinceShown.isValid() || m_sinceShown.elapsed() >= kShowEveryMs)) {
         m_preview->setBuildProgress(m_job.recordsBuilt(), m_job.recordCount());
         m_preview->pagesChanged();
+        m_sinceShown.start();
     }
     if (done)
         endBuild(true);
@@ -86,6 +102,7 @@ void ReportController::buildSlice()
 void ReportController::endBuild(bool complete)
 {
     m_sliceTimer.stop();
+    m_sinceShown.invalidate();
     m_job.abandon();
     if (m_preview)
         m_preview->setBuildFinished();

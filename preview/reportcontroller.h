@@ -7,11 +7,13 @@
 #include "tables/tablekind.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 class CellSource;
@@ -72,7 +74,8 @@ public:
     ReportPreview *preview() const;
     bool isBuilding() const { return m_job.isBuilding() || m_exporting; }
 
-    // For tests: the day the date memo shows and the records per slice of a previewed build.
+    // For tests: the day the date memo shows, and at most this many records per slice of a
+    // previewed build (a slice otherwise ends after a few milliseconds of work).
     void setClock(std::function<QDate()> today) { m_today = std::move(today); }
     void setSliceRecords(int records) { m_sliceRecords = qMax(1, records); }
 
@@ -96,10 +99,11 @@ private:
     RegionalSettings m_regional;
     QWidget *m_window;
     std::function<QDate()> m_today = &QDate::currentDate;
-    int m_sliceRecords = 500;
+    int m_sliceRecords = std::numeric_limits<int>::max();
 
     ReportJob m_job;
     QTimer m_sliceTimer;
+    QElapsedTimer m_sinceShown; // since the preview last showed the build's progress
     bool m_exporting = false;
     QPointer<ReportPreview> m_preview;
 };

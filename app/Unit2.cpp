@@ -5,6 +5,7 @@
 #include "app/statusbarprogress.h"
 #include "csv/csvwriter.h"
 #include "pdf/pdfwriter.h"
+#include "platform/fileexists.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorsink.h"
 #include "platform/ui/shell.h"
@@ -417,10 +418,15 @@ void TForm1::HelpContents1Execute()
 {
     // Most systems but Windows have no viewer for compiled help: the same pages are beside it
     // as HTML, for the browser.
-    if (m_platform.shell.openDocument(u"лирас.chm"_s, this)
-        || m_platform.shell.openDocument(u"help/index.html"_s, this))
+    const QString compiled = m_platform.dataFiles.locate(u"лирас.chm"_s);
+    const QString pages = m_platform.dataFiles.locate(u"help/index.html"_s);
+    if (m_platform.shell.openDocument(compiled, this) || m_platform.shell.openDocument(pages, this))
         return;
-    m_platform.dialogs.message(this, u"Не удалось открыть справку."_s);
+    // With the help at hand, what is missing is a program to show it.
+    const bool helpPresent = isExistingFile(compiled) || isExistingFile(pages);
+    m_platform.dialogs.message(this, helpPresent ? u"Не удалось открыть справку. Установите веб-браузер "
+                                                   u"или программу просмотра справки в формате CHM."_s
+                                                 : u"Не удалось открыть справку."_s);
 }
 
 void TForm1::N12Click()

@@ -37,6 +37,9 @@ public:
     // Opens each file in turn as "&Открыть файл..." opens the one chosen, with the same
     // messages: the names a file manager hands over on the command line.
     void openArchives(const QStringList &fileNames);
+    // The same, once the shown window is on screen at the size the window manager gave it:
+    // aligning their columns takes the window's real width, and their messages come over it.
+    void openArchivesOnScreen(const QStringList &fileNames);
 
     void setChartWindow(QDialog *chart) { m_chart = chart; }
     void setAboutWindow(QDialog *about) { m_about = about; }

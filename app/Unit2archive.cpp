@@ -7,6 +7,8 @@
 #include "archive/drivediscovery.h"
 #include "platform/ui/dialogs.h"
 #include "platform/fileexists.h"
+#include "platform/ui/errorsink.h"
+#include "platform/ui/windowmanager.h"
 #include "tables/measurementgrid.h"
 #include "tables/tablecommands.h"
 
@@ -47,6 +49,11 @@ void TForm1::openArchives(const QStringList &fileNames)
 {
     for (const QString &fileName : fileNames)
         openArchive(fileName);
+}
+
+void TForm1::openArchivesOnScreen(const QStringList &fileNames)
+{
+    whenOnScreen(*this, [this, fileNames] { errorsink::guarded([&] { openArchives(fileNames); }); });
 }
 
 void TForm1::openArchive(const QString &fileName)
@@ -109,4 +116,7 @@ void TForm1::showLoaded(MeasurementSet &loaded, int rowCount)
         fillFixedColumns(grid(kind));
     setTabVisible(kind, true);
     setActivePage(kind);
+    // The keys work on the new rows at once: the first is current, none is selected.
+    grid(kind).setCurrentRow(0);
+    grid(kind).setFocus();
 }

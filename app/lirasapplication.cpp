@@ -13,6 +13,7 @@ LirasApplication::LirasApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setProgramIdentity();
+    setWindowIcon(programIcon());
     if (loadQtTranslation(m_qtTexts))
         installTranslator(&m_qtTexts);
     // The windows are laid out for Tahoma and Segoe UI; where those are not installed the
@@ -34,6 +35,14 @@ void LirasApplication::setProgramIdentity()
     setApplicationVersion(QStringLiteral(LIRAS_VERSION));
     // Ties the windows to the installed desktop entry, so the desktop shows its icon for them.
     setDesktopFileName(u"liras-d7"_s);
+}
+
+QIcon LirasApplication::programIcon()
+{
+    QIcon builtIn;
+    for (const char16_t *size : {u"48x48", u"128x128", u"256x256"})
+        builtIn.addFile(u":/icons/"_s + QString::fromUtf16(size) + u"/liras-d7.png"_s);
+    return QIcon::fromTheme(u"liras-d7"_s, builtIn);
 }
 
 bool LirasApplication::notify(QObject *receiver, QEvent *event)

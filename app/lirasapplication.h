@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 #include <QString>
 #include <QTranslator>
 
@@ -25,6 +26,9 @@ public:
     // The program's name, its version (the build's) and its desktop entry, as the system
     // sees them. Static: the command line needs them before any QApplication exists.
     static void setProgramIdentity();
+    // The icon of every window: the installed theme's "liras-d7", else the same picture built
+    // into the program.
+    static QIcon programIcon();
 
     // The error box text: the error's text with a full stop added when its last character's
     // code is above that of the full stop.

@@ -5,12 +5,13 @@
 #include "app/lirasapplication.h"
 #include "chart/Unit3.h"
 #include "guide/Unit4.h"
+#include "platform/localefallback.h"
 #include "platform/ui/systemplatform.h"
-
-#include <QTimer>
 
 int main(int argc, char *argv[])
 {
+    // Before anything reads the locale, the command line's exports included.
+    useRussianWhereNoLanguage();
     const CommandLineRun commandLine = runCommandLine(argc, argv);
     if (commandLine.exitCode)
         return *commandLine.exitCode;
@@ -23,7 +24,7 @@ int main(int argc, char *argv[])
     TForm1 Form1(platform);
     TForm3 Form3(Form1.basicTable(), Form1.individualTable(), Form1.chartSelection, platform.regional, &Form1);
     // Owned by the main window so that it stays above it.
-    TForm4 Form4(platform.settings, Form1.StartFlag, &Form1);
+    TForm4 Form4(platform.settings, Form1.StartFlag, platform.dataFiles, &Form1);
     TForm5 Form5(&Form1);
     Form1.setChartWindow(&Form3);
     Form1.setAboutWindow(&Form5);
@@ -32,10 +33,6 @@ int main(int argc, char *argv[])
         Form6.exec();
     }
     Form1.showMaximisedAtStart();
-    // The guide opened by the splash stays in front of the main window.
-    if (Form4.isVisible())
-        Form4.raise();
-    // The files handed over open once the window is on screen, their messages over it.
-    QTimer::singleShot(0, &Form1, [&Form1, &commandLine] { Form1.openArchives(commandLine.files); });
+    Form1.openArchivesOnScreen(commandLine.files);
     return application.exec();
 }

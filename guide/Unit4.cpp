@@ -6,11 +6,14 @@
 #include "platform/ui/errorsink.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextDocument>
+#include <QTimer>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -62,9 +65,9 @@ QPlainTextEdit *createMemo(QWidget *parent, const QString &name, const QRect &ge
 
 } // namespace
 
-TForm4::TForm4(SettingsStore &settings, QString &StartFlag, QWidget *parent)
+TForm4::TForm4(SettingsStore &settings, QString &StartFlag, const DataFiles &dataFiles, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_settings(settings), m_startFlag(StartFlag)
+      m_settings(settings), m_startFlag(StartFlag), m_dataFiles(dataFiles)
 {
     setObjectName(u"Form4"_s);
     // An empty title would make Qt fall back to the application's name; a blank shows nothing.
@@ -120,6 +123,51 @@ void TForm4::createControls()
     setTabOrder(Memo1, Memo2);
     setTabOrder(Memo2, Memo3);
     setTabOrder(Memo3, Memo4);
+}
+
+void TForm4::setVisible(bool visible)
+{
+    QWidget *parent = parentWidget();
+    if (visible && parent && !parent->isVisible()) {
+        if (!m_waitingForParent)
+            parent->installEventFilter(this);
+        m_waitingForParent = true;
+        return;
+    }
+    if (m_waitingForParent) {
+        parent->removeEventFilter(this);
+        m_waitingForParent = false;
+    }
+    const bool opening = visible && !isVisible();
+    if (opening && parent) {
+        // The window manager reads whose transient a window is when the window is mapped.
+        create();
+        windowHandle()->setTransientParent(parent->window()->windowHandle());
+    }
+    QWidget::setVisible(visible);
+    if (opening)
+        activateWindow();
+}
+
+bool TForm4::eventFilter(QObject *watched, QEvent *event)
+{
+    // The parent's Show comes before its window is mapped; the guide follows once it is.
+    if (watched == parentWidget() && event->type() == QEvent::Show && m_waitingForParent) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_waitingForParent)
+                show();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm4::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        SpeedButton1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm4::showEvent(QShowEvent *event)
@@ -186,5 +234,5 @@ void TForm4::CheckBox1Click()
 
 void TForm4::showAnimation(const QString &fileName)
 {
-    m_player.play(GifAnimation::fromFile(fileName));
+    m_player.play(GifAnimation::fromFile(m_dataFiles.locate(fileName)));
 }

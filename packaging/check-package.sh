@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a build folder and checks it as it lands on a machine: its file
-# list and fields, the desktop entry and the metainfo validated, lintian, and the unpacked
-# program answering --version and exporting the archive's report to CSV with no display and
-# with the system's Qt.
-# Usage: check-package.sh BUILD_FOLDER VERSION ARCHIVE
+# list and fields, the desktop entry and the metainfo validated, lintian, the archives' MIME
+# type as the desktop's own tools see it, and the unpacked program answering --version and
+# exporting the archive's report to CSV with no display and with the system's Qt.
+# Usage: check-package.sh BUILD_FOLDER VERSION ARCHIVE [ARCHIVE...]
 set -u
 build="$1"
 version="$2"
 archive="$3"
+examples=("${@:3}")
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 status=0
@@ -40,6 +41,7 @@ LC_ALL=C sort >"$expected" <<'EOF'
 ./usr/share/liras-d7/power.gmm
 ./usr/share/liras-d7/лирас.chm
 ./usr/share/metainfo/ru.nordvekt.liras_d7.metainfo.xml
+./usr/share/mime/packages/liras-d7.xml
 EOF
 dpkg-deb --fsys-tarfile "$package" | tar -t | grep -v '/$' | LC_ALL=C sort >"$actual"
 diff -u "$expected" "$actual" >&2 || fail "the package's files differ from the list"
@@ -57,6 +59,38 @@ desktop-file-validate "$entry" >&2 || fail "desktop-file-validate"
 # The program finds its help and the guide's animations in its working folder.
 grep -qx 'Path=/usr/share/liras-d7' "$entry" || fail "the entry's Path is not /usr/share/liras-d7"
 grep -qx 'Exec=liras-d7 %F' "$entry" || fail "the entry's Exec is not 'liras-d7 %F'"
+grep -qx 'MimeType=text/x-liras-d7-archive;' "$entry" || fail "the entry's MimeType is not the archives' type alone"
+
+# File managers tell the archives by their first bytes, in every encoding the program reads,
+# and offer the program for them; any other CSV file stays text/csv. The desktop's tools read
+# the unpacked package's MIME database and entry, as the package's triggers make them.
+desktop="$work/desktop"
+mkdir -p "$desktop/share" "$desktop/home"
+cp -r "$root/usr/share/mime" "$root/usr/share/applications" "$desktop/share/"
+update-mime-database "$desktop/share/mime" >/dev/null || fail "update-mime-database"
+update-desktop-database "$desktop/share/applications" || fail "update-desktop-database"
+desktop_env=(env XDG_CURRENT_DESKTOP=GNOME XDG_DATA_HOME="$desktop/home" XDG_CONFIG_HOME="$desktop/home"
+             XDG_DATA_DIRS="$desktop/share:/usr/share")
+samples="$work/samples"
+mkdir -p "$samples"
+for kind in basic individual; do
+    word="Основной"
+    [ "$kind" = individual ] && word="Индивид."
+    header="$word x v003"$'\r\n'"second line"$'\r\n'
+    printf '%s' "$header" | iconv -f UTF-8 -t CP1251 >"$samples/$kind-cp1251.csv"
+    { printf '\xef\xbb\xbf'; printf '%s' "$header"; } >"$samples/$kind-utf8.csv"
+    { printf '\xff\xfe'; printf '%s' "$header" | iconv -f UTF-8 -t UTF-16LE; } >"$samples/$kind-utf16le.csv"
+    { printf '\xfe\xff'; printf '%s' "$header" | iconv -f UTF-8 -t UTF-16BE; } >"$samples/$kind-utf16be.csv"
+done
+for file in "${examples[@]}" "$samples"/*.csv; do
+    type="$("${desktop_env[@]}" xdg-mime query filetype "$file")"
+    [ "$type" = text/x-liras-d7-archive ] || fail "$(basename "$file") is $type to the desktop"
+done
+printf 'Name;Value\r\nOsnovnoy;1\r\n' >"$samples/ordinary.csv"
+type="$("${desktop_env[@]}" xdg-mime query filetype "$samples/ordinary.csv")"
+[ "$type" = text/csv ] || fail "an ordinary CSV file is $type to the desktop"
+handler="$("${desktop_env[@]}" xdg-mime query default text/x-liras-d7-archive)"
+[ "$handler" = liras-d7.desktop ] || fail "the archives' handler is '$handler'"
 
 metainfo="$root/usr/share/metainfo/ru.nordvekt.liras_d7.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" >&2 || fail "appstreamcli validate"

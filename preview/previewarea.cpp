@@ -3,6 +3,7 @@
 #include "preview/reportpainter.h"
 #include "report/preparedpage.h"
 
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -68,6 +69,39 @@ void PreviewArea::updateScrollBars()
     verticalScrollBar()->setRange(0, qMax(0, contentHeight - viewport()->height()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setRange(0, qMax(0, contentWidth - viewport()->width()));
+}
+
+void PreviewArea::scrollToPage(int page)
+{
+    if (pageCount() == 0)
+        return;
+    const int stride = pageSizePx().height() + pageGapPx();
+    verticalScrollBar()->setValue(pageGapPx() + qBound(0, page, pageCount() - 1) * stride);
+}
+
+void PreviewArea::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_PageUp: {
+        // Within a page, back to its top first.
+        const int page = firstVisiblePage();
+        scrollToPage(pageRect(page).top() < 0 ? page : page - 1);
+        break;
+    }
+    case Qt::Key_PageDown:
+        scrollToPage(firstVisiblePage() + 1);
+        break;
+    case Qt::Key_Home:
+        scrollToPage(0);
+        break;
+    case Qt::Key_End:
+        scrollToPage(pageCount() - 1);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void PreviewArea::resizeEvent(QResizeEvent *event)

@@ -6,7 +6,9 @@ struct PreparedReport;
 
 // The preview's page view at 100 %: pages stacked top to bottom on a grey desk. Only the
 // pages that meet the viewport are painted, so thousands of pages scroll without delay.
-// The report is not owned; call pagesChanged() whenever its pages change.
+// PgUp and PgDn go to the top of the previous and the next page (PgUp within a page to its own
+// top), Home and End (with Ctrl or without) to the first and the last. The report is not owned; call pagesChanged() whenever its pages
+// change.
 class PreviewArea : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -29,9 +31,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void updateScrollBars();
+    // Scrolls the page's top edge to the top of the viewport, as far as the scroll range goes.
+    void scrollToPage(int page);
 
     const PreparedReport *m_report = nullptr;
 };

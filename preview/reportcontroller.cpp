@@ -7,6 +7,7 @@
 #include "platform/ui/errorsink.h"
 #include "platform/ui/windowmanager.h"
 #include "preview/reportpreview.h"
+#include "preview/reportprinting.h"
 #include "tables/cellsource.h"
 
 #include <QScopeGuard>
@@ -41,6 +42,7 @@ void ReportController::prepare(const ReportTables &tables, bool showReadings)
 {
     m_job.prepare(tables.activeTable(), tables.active, showReadings,
                   regional::formatShortDate(m_today(), m_regional));
+    m_jobName = reportJobName(tables.active);
 }
 
 void ReportController::showReport(const ReportTables &tables)
@@ -140,8 +142,10 @@ void ReportController::ensurePreview()
 
 void ReportController::refreshPreview()
 {
-    if (m_preview)
+    if (m_preview) {
         m_preview->setReport(&m_job.pages());
+        m_preview->setJobName(m_jobName);
+    }
 }
 
 void ReportController::exportReport(const ReportTables &tables, bool showReadings, FileDialog &dialog,

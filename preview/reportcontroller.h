@@ -102,6 +102,8 @@ private:
     int m_sliceRecords = std::numeric_limits<int>::max();
 
     ReportJob m_job;
+    // The print job name of the prepared report's table.
+    QString m_jobName;
     QTimer m_sliceTimer;
     QElapsedTimer m_sinceShown; // since the preview last showed the build's progress
     bool m_exporting = false;

@@ -50,6 +50,8 @@ ReportPreview::ReportPreview(Dialogs &dialogs, QWidget *parent)
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
 
     m_area = new PreviewArea(this);
+    // The page keys work as soon as the window opens.
+    m_area->setFocus();
     m_status = new QLabel(this);
     m_status->setObjectName(u"statusLabel"_s);
 
@@ -93,6 +95,6 @@ void ReportPreview::showPageCount()
 
 void ReportPreview::print()
 {
-    if (m_report && printWithDialog(this, *m_report, m_printDialogRunner) == PrintOutcome::Failed)
+    if (m_report && printWithDialog(this, *m_report, m_jobName, m_printDialogRunner) == PrintOutcome::Failed)
         m_dialogs.message(this, u"Ошибка печати!"_s);
 }

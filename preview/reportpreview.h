@@ -23,6 +23,8 @@ public:
 
     // The report is not owned; it must outlive the window or be replaced first.
     void setReport(const PreparedReport *report);
+    // The name its print jobs go by.
+    void setJobName(const QString &name) { m_jobName = name; }
     void pagesChanged();
     // Shown while a build runs: records done of total; printing waits for the end.
     void setBuildProgress(int done, int total);
@@ -43,6 +45,7 @@ private:
     Dialogs &m_dialogs;
     PrintDialogRunner m_printDialogRunner;
     const PreparedReport *m_report = nullptr;
+    QString m_jobName;
     PreviewArea *m_area;
     QAction *m_print;
     QLabel *m_status;

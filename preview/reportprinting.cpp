@@ -1,6 +1,7 @@
 #include "preview/reportprinting.h"
 
 #include "preview/reportpainter.h"
+#include "tables/tabledefinition.h"
 
 #include <QPageLayout>
 #include <QPageRanges>
@@ -10,6 +11,8 @@
 #include <QPrinter>
 
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -68,10 +71,17 @@ bool printReport(QPrinter &printer, const PreparedReport &report)
     return painter.end() && ok;
 }
 
-PrintOutcome printWithDialog(QWidget *parent, const PreparedReport &report, const PrintDialogRunner &runner)
+QString reportJobName(TableKind kind)
+{
+    return u"ЛИРАС-Д7 — отчет, "_s + definitionOf(kind).tabCaption;
+}
+
+PrintOutcome printWithDialog(QWidget *parent, const PreparedReport &report, const QString &jobName,
+                             const PrintDialogRunner &runner)
 {
     QPrinter printer(QPrinter::HighResolution);
     setUpReportPrinter(printer);
+    printer.setDocName(jobName);
     printer.setCopyCount(1);
     printer.setCollateCopies(true);
     printer.setPrintRange(QPrinter::AllPages);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/preparedpage.h"
+#include "tables/tablekind.h"
 
 #include <functional>
 
@@ -23,6 +24,12 @@ enum class PrintOutcome { Printed, Cancelled, Failed };
 // user.
 using PrintDialogRunner = std::function<int(QPrintDialog &)>;
 
+// The name a print job of the kind's report goes by in the print queue (and in the file name
+// a PDF printer makes): "ЛИРАС-Д7 — отчет, " and the table's tab caption.
+QString reportJobName(TableKind kind);
+
 // The preview's print button: the print dialog (default printer, all pages, one copy,
-// collated), then printing on OK. Failed when the printer could not start or take a page.
-PrintOutcome printWithDialog(QWidget *parent, const PreparedReport &report, const PrintDialogRunner &runner = {});
+// collated), then printing on OK as a job of that name. Failed when the printer could not
+// start or take a page.
+PrintOutcome printWithDialog(QWidget *parent, const PreparedReport &report, const QString &jobName,
+                             const PrintDialogRunner &runner = {});

@@ -152,6 +152,12 @@ int MeasurementGrid::currentRow() const
     return m_selection.currentRow();
 }
 
+void MeasurementGrid::setCurrentRow(int row)
+{
+    m_selection.setCurrent(row);
+    showCurrentRow();
+}
+
 int MeasurementGrid::selectedCount() const
 {
     return m_selection.selectedCount();

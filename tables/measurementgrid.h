@@ -31,6 +31,9 @@ public:
 
     // The row clicked last, -1 for none.
     int currentRow() const;
+    // Makes the row current (and the anchor of a Shift+click) without selecting anything, so
+    // that the keys start from it; a row outside the table changes nothing.
+    void setCurrentRow(int row);
     int selectedCount() const;
     // Fill-mode columns take w as their requested width; fixed ones take it, at least 8 px.
     // A column outside the table is ignored.

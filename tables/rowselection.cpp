@@ -51,6 +51,14 @@ void RowSelection::click(int row, Qt::KeyboardModifiers modifiers)
     m_current = row;
 }
 
+void RowSelection::setCurrent(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    m_current = row;
+    m_anchor = row;
+}
+
 void RowSelection::appendRows(int count)
 {
     if (count > 0)

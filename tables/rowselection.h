@@ -25,6 +25,9 @@ public:
     // (with Ctrl as well, the rows outside that range keep their state).
     // A row outside the table changes nothing.
     void click(int row, Qt::KeyboardModifiers modifiers);
+    // The row becomes current and the anchor; the selection stays as it is. A row outside
+    // the table changes nothing.
+    void setCurrent(int row);
 
     void appendRows(int count);
     // No rows: no current row, no anchor, nothing selected.

@@ -66,5 +66,5 @@ QStringList FakeDialogs::texts(Shown::Kind kind) const
 
 Platform FakePlatform::platform()
 {
-    return Platform{settings, drives, *ansi, shell, dialogs, regional};
+    return Platform{settings, drives, *ansi, shell, dialogs, regional, dataFiles};
 }

@@ -61,5 +61,7 @@ public:
 
     FakeShell shell;
     FakeDialogs dialogs;
+    // The current folder only, unless a test gives fallback folders.
+    DataFiles dataFiles;
     Platform platform();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/datafiles.h"
 #include "platform/regionalsettings.h"
 
 class AnsiCodePage;
@@ -18,4 +19,5 @@ struct Platform
     Shell &shell;
     Dialogs &dialogs;
     RegionalSettings regional;
+    DataFiles dataFiles;
 };

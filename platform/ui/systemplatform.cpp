@@ -33,5 +33,5 @@ SystemPlatform::~SystemPlatform() = default;
 
 Platform SystemPlatform::platform()
 {
-    return Platform{*m_settings, *m_drives, *m_ansi, *m_shell, *m_dialogs, m_regional};
+    return Platform{*m_settings, *m_drives, *m_ansi, *m_shell, *m_dialogs, m_regional, DataFiles::ofProgram()};
 }

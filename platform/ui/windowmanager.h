@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 // Whether the windowing system maximises a window that asks for it: always on Windows and
@@ -11,3 +13,9 @@ bool windowManagerMaximises();
 // restores it to; where nothing maximises windows, the window is given the screen's
 // available area itself.
 void showMaximisedOnScreen(QWidget &window);
+
+// Runs the action from the event loop once the shown top-level window is on screen (exposed),
+// and so has the geometry the window manager gave it, a maximised one included: the window
+// manager sizes a window before it maps it. At once from the event loop when the window is on
+// screen already; never when the window is destroyed first.
+void whenOnScreen(QWidget &window, std::function<void()> action);

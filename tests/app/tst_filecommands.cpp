@@ -11,10 +11,12 @@
 #include "tests/support/writefaults.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -477,7 +479,8 @@ void TestFileCommands::loadShowsTabFillModeAndCommands()
     QCOMPARE(rows(kind).rowCount(), records);
     const MeasurementGrid &grid = basic ? *m_form->NextGrid62 : *m_form->NextGrid61;
     QCOMPARE(grid.model()->rowCount(), records);
-    QCOMPARE(grid.currentRow(), -1);
+    // The keys start from the first row; nothing is selected.
+    QCOMPARE(grid.currentRow(), records > 0 ? 0 : -1);
     QCOMPARE(grid.selectedCount(), 0);
     // The row number and the fixed fields but the last share the width, once there are rows.
     const int fixed = grid.definition().fixedFieldCount;
@@ -612,13 +615,29 @@ void TestFileCommands::selectionAfterLoads()
     QCOMPARE(grid.selectedCount(), 2);
     QCOMPARE(grid.currentRow(), 2);
 
+    // Wherever the focus was, the loaded table takes it.
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form->PageControl1->tabBar()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), m_form->PageControl1->tabBar());
     load(u"second.csv"_s, archive);
     QCOMPARE(grid.selectedCount(), 0);
-    QCOMPARE(grid.currentRow(), -1);
-    QVERIFY(!grid.currentIndex().isValid());
-    // No anchor is left from before: a Shift+click selects just its row.
+    QCOMPARE(grid.currentRow(), 0);
+    QCOMPARE(grid.currentIndex().row(), 0);
+    // The table has the keys: Delete removes nothing while nothing is selected, Down selects
+    // the next row. No anchor is left from before the load: Shift extends from the first row.
+    QCOMPARE(QApplication::focusWidget(), &grid);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QCOMPARE(grid.tableModel().rowCount(), 4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(grid.currentRow(), 1);
+    QCOMPARE(grid.selectedRows(), std::vector<int>{1});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QCOMPARE(grid.tableModel().rowCount(), 3);
+
+    load(u"third.csv"_s, archive);
     clickRow(3, Qt::ShiftModifier);
-    QCOMPARE(grid.selectedRows(), std::vector<int>{3});
+    QCOMPARE(grid.selectedRows(), (std::vector<int>{0, 1, 2, 3}));
 }
 
 void TestFileCommands::instrumentLoadsBothArchives()

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +113,7 @@ class TestMainWindow : public QObject
 private slots:
     void openBothKindsThenClose();
     void filesFromTheCommandLineOpenAsChosen();
+    void filesGivenAtStartAlignAsThroughTheDialog();
     void rejectedFileLeavesCommandsAsTheyWere();
     void instrumentDiscovery();
     void deleteKeyOnlyOnBasicTable();
@@ -147,6 +149,37 @@ void TestMainWindow::filesFromTheCommandLineOpenAsChosen()
     QVERIFY(form.NextGrid61->tableModel().rowCount() > 40);
     QVERIFY(dataCommandsEnabled(form));
     QCOMPARE(fake.dialogs.shown.size(), 1); // no file dialog asked for a name
+}
+
+// What a file manager's "Open with" runs: the file opens once the maximised window has its
+// size, and its columns come out exactly as when the file is chosen in the dialog.
+void TestMainWindow::filesGivenAtStartAlignAsThroughTheDialog()
+{
+    const auto widths = [](const MeasurementGrid &grid) {
+        QList<int> result;
+        for (int column = 0; column < grid.tableModel().columnCount(); ++column)
+            result.append(grid.horizontalHeader()->sectionSize(column));
+        return result;
+    };
+    FakePlatform startFakes;
+    TForm1 atStart(startFakes.platform());
+    atStart.showMaximisedAtStart();
+    atStart.openArchivesOnScreen({exampleArchive(u"archive_basic.csv"_s)});
+    QVERIFY(!atStart.PageControl1->isTabVisible(0));
+    QTRY_VERIFY(atStart.PageControl1->isTabVisible(0));
+
+    FakePlatform dialogFakes;
+    TForm1 throughDialog(dialogFakes.platform());
+    throughDialog.showMaximisedAtStart();
+    QVERIFY(QTest::qWaitForWindowExposed(&throughDialog));
+    QTRY_COMPARE(throughDialog.frameGeometry(), throughDialog.screen()->availableGeometry());
+    answerFiles(dialogFakes, {exampleArchive(u"archive_basic.csv"_s)});
+    throughDialog.FileOpen1->trigger();
+
+    QCOMPARE(atStart.frameGeometry(), throughDialog.frameGeometry());
+    QCOMPARE(widths(*atStart.NextGrid62), widths(*throughDialog.NextGrid62));
+    QCOMPARE(widthFault(*atStart.NextGrid62), QString());
+    QCOMPARE(startFakes.dialogs.shown.size(), 0);
 }
 
 void TestMainWindow::openBothKindsThenClose()

@@ -4,11 +4,15 @@
 #include "platform/ui/fakeplatform.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +35,7 @@ private slots:
     void help_data();
     void help();
     void restoredWindowHasDesignSizeCentred();
+    void builtInWindowIcon();
 };
 
 void TestStartup::startFlag_data()
@@ -157,31 +162,58 @@ void TestStartup::progressBarFollowsStatusBar()
 
 void TestStartup::help_data()
 {
+    // Names starting with "data/" are in the program's data folder, the others relative.
+    QTest::addColumn<QStringList>("inDataFolder");
     QTest::addColumn<QStringList>("unopenable");
     QTest::addColumn<QStringList>("opened");
     QTest::addColumn<QStringList>("messages");
 
     const QString compiled = u"лирас.chm"_s;
     const QString pages = u"help/index.html"_s;
-    QTest::newRow("compiled help opens") << QStringList{} << QStringList{compiled} << QStringList{};
+    const QString dataCompiled = u"data/"_s + compiled;
+    const QString dataPages = u"data/"_s + pages;
+    QTest::newRow("compiled help opens") << QStringList{} << QStringList{} << QStringList{compiled} << QStringList{};
     QTest::newRow("no viewer for it: the pages in the browser")
-        << QStringList{compiled} << QStringList{compiled, pages} << QStringList{};
-    QTest::newRow("neither opens") << QStringList{compiled, pages} << QStringList{compiled, pages}
-                                   << QStringList{u"Не удалось открыть справку."_s};
+        << QStringList{} << QStringList{compiled} << QStringList{compiled, pages} << QStringList{};
+    QTest::newRow("neither opens, no help anywhere")
+        << QStringList{} << QStringList{compiled, pages} << QStringList{compiled, pages}
+        << QStringList{u"Не удалось открыть справку."_s};
+    QTest::newRow("not here: from the data folder")
+        << QStringList{compiled, pages} << QStringList{} << QStringList{dataCompiled} << QStringList{};
+    QTest::newRow("help present, no viewer: what to install")
+        << QStringList{compiled, pages} << QStringList{dataCompiled, dataPages} << QStringList{dataCompiled, dataPages}
+        << QStringList{u"Не удалось открыть справку. Установите веб-браузер или программу просмотра справки "
+                       u"в формате CHM."_s};
 }
 
 void TestStartup::help()
 {
+    QFETCH(QStringList, inDataFolder);
     QFETCH(QStringList, unopenable);
     QFETCH(QStringList, opened);
     QFETCH(QStringList, messages);
 
+    QTemporaryDir dataFolder;
+    const auto placed = [&dataFolder](QStringList names) {
+        for (QString &name : names) {
+            if (name.startsWith(u"data/"_s))
+                name = dataFolder.filePath(name.mid(5));
+        }
+        return names;
+    };
+    for (const QString &name : inDataFolder) {
+        QVERIFY(QDir(dataFolder.path()).mkpath(QFileInfo(name).path()));
+        QFile file(dataFolder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
     FakePlatform fake;
-    fake.shell.unopenable = unopenable;
+    fake.dataFiles = DataFiles({dataFolder.path()});
+    fake.shell.unopenable = placed(unopenable);
     TForm1 form(fake.platform());
     form.Contents1->trigger();
-    // Relative names: the shell looks them up in the working folder.
-    QCOMPARE(fake.shell.opened, opened);
+    // Relative names where the working folder has the help (or nothing has it): the shell
+    // looks them up there.
+    QCOMPARE(fake.shell.opened, placed(opened));
     QCOMPARE(fake.dialogs.messages(), messages);
     QCOMPARE(fake.dialogs.shown.size(), messages.size());
 }
@@ -206,6 +238,16 @@ void TestStartup::restoredWindowHasDesignSizeCentred()
     // Maximised again, the window covers the screen once more.
     form.showMaximized();
     QTRY_COMPARE(form.frameGeometry(), available);
+}
+
+// Where the desktop's theme has no icon of the program's, every window still gets its picture,
+// in each size the package installs.
+void TestStartup::builtInWindowIcon()
+{
+    const QIcon icon = LirasApplication::programIcon();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{{48, 48}, {128, 128}, {256, 256}}));
+    QCOMPARE(icon.pixmap(48).size(), QSize(48, 48));
 }
 
 QTEST_MAIN(TestStartup)

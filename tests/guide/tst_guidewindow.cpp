@@ -5,6 +5,7 @@
 #include "platform/ui/errorsink.h"
 #include "platform/ui/fakeplatform.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -118,6 +120,10 @@ private slots:
     void failedPicturesLeaveTheStepsGoing_data();
     void failedPicturesLeaveTheStepsGoing();
     void picturesFollowTheCurrentDirectory();
+    void picturesFromTheDataFolders_data();
+    void picturesFromTheDataFolders();
+    void shownBeforeItsParentComesUpAfterItAsItsTransient();
+    void opensActiveWithTheKeysAtWork();
     void tickingSwitchesTheGuideOff_data();
     void tickingSwitchesTheGuideOff();
     void untickingNeverSwitchesItBackOn();
@@ -317,6 +323,115 @@ void TestGuideWindow::picturesFollowTheCurrentDirectory()
     QCOMPARE(shownPicture(window), u"open"_s);
     clickStep(window);
     QCOMPARE(m_errors, QStringList{u"Cannot open file \"%1/open.gmm\". No such file or directory"_s.arg(other.path())});
+}
+
+// The current folder first; what it lacks comes from the first data folder that has it.
+void TestGuideWindow::picturesFromTheDataFolders_data()
+{
+    QTest::addColumn<QStringList>("inCurrent");
+    QTest::addColumn<QStringList>("inFirst");   // each drawn in the colour of the next step
+    QTest::addColumn<QStringList>("inSecond");  // each drawn in the colour of the step after next
+    QTest::addColumn<QStringList>("pictures");  // after the show and after each of two clicks
+    QTest::addColumn<QStringList>("errors");    // %1 stands for the current directory
+
+    const QStringList all = {u"conn.gmm"_s, u"power.gmm"_s, u"open.gmm"_s};
+    QTest::newRow("current folder wins") << all << all << all << QStringList{u"conn"_s, u"power"_s, u"open"_s}
+                                         << QStringList();
+    QTest::newRow("all from the first data folder")
+        << QStringList() << all << all << QStringList{u"power"_s, u"open"_s, u"conn"_s} << QStringList();
+    QTest::newRow("one missing here, from the second")
+        << QStringList{u"conn.gmm"_s, u"open.gmm"_s} << QStringList() << QStringList{u"power.gmm"_s}
+        << QStringList{u"conn"_s, u"conn"_s, u"open"_s} << QStringList();
+    QTest::newRow("nowhere: the current folder is named")
+        << QStringList{u"conn.gmm"_s, u"power.gmm"_s} << QStringList() << QStringList()
+        << QStringList{u"conn"_s, u"power"_s, u"power"_s}
+        << QStringList{u"Cannot open file \"%1/open.gmm\". No such file or directory"_s};
+}
+
+void TestGuideWindow::picturesFromTheDataFolders()
+{
+    QFETCH(QStringList, inCurrent);
+    QFETCH(QStringList, inFirst);
+    QFETCH(QStringList, inSecond);
+    QFETCH(QStringList, pictures);
+    QFETCH(QStringList, errors);
+
+    QDir current(m_folder->path());
+    for (const auto &[name, colour] : kPictures) {
+        if (!inCurrent.contains(name + u".gmm"_s))
+            QVERIFY(current.remove(name + u".gmm"_s));
+    }
+    QTemporaryDir first;
+    QTemporaryDir second;
+    for (int step = 0; step < 3; ++step) {
+        const QString name = kPictures.at(step).first + u".gmm"_s;
+        if (inFirst.contains(name))
+            QVERIFY(writeFile(QDir(first.path()).filePath(name), animationIn(kPictures.at((step + 1) % 3).second)));
+        if (inSecond.contains(name))
+            QVERIFY(writeFile(QDir(second.path()).filePath(name), animationIn(kPictures.at((step + 2) % 3).second)));
+    }
+
+    TForm4 window(m_settings, m_startFlag, DataFiles({first.path(), second.path()}));
+    window.show();
+    QCOMPARE(shownPicture(window), pictures.at(0));
+    clickStep(window);
+    QCOMPARE(shownPicture(window), pictures.at(1));
+    clickStep(window);
+    QCOMPARE(shownPicture(window), pictures.at(2));
+    QStringList expected;
+    for (const QString &error : errors)
+        expected.append(error.arg(m_folder->path()));
+    QCOMPARE(m_errors, expected);
+}
+
+// A window manager takes a window for another's transient only when that other is mapped
+// first; the splash asks for the guide before the main window is on screen.
+void TestGuideWindow::shownBeforeItsParentComesUpAfterItAsItsTransient()
+{
+    QWidget mainWindow;
+    TForm4 window(m_settings, m_startFlag, DataFiles(), &mainWindow);
+    window.show();
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.windowHandle());
+
+    mainWindow.show();
+    QVERIFY(!window.isVisible());
+    QTRY_VERIFY(window.isVisible());
+    QVERIFY(mainWindow.windowHandle());
+    QCOMPARE(window.windowHandle()->transientParent(), mainWindow.windowHandle());
+    QCOMPARE(shownPicture(window), u"conn"_s);
+
+    // Shown again later, with the main window on screen, it comes at once, still its transient.
+    QVERIFY(window.close());
+    window.show();
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.windowHandle()->transientParent(), mainWindow.windowHandle());
+    QCOMPARE(m_errors, QStringList());
+}
+
+// Space and Enter work without a click first: the box has the focus, Enter is the step button.
+void TestGuideWindow::opensActiveWithTheKeysAtWork()
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+    TForm4 window(m_settings, m_startFlag, DataFiles(), &mainWindow);
+    window.show();
+    // A tool window counts as active with its parent; the keys go to the one really active.
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    auto *box = child<QCheckBox>(window, u"CheckBox1"_s);
+    QCOMPARE(QApplication::focusWidget(), box);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(window.guideStep(), 1);
+    QCOMPARE(shownPicture(window), u"power"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(window.guideStep(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(box->isChecked());
+    QCOMPARE(m_startFlag, u"2"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(window.isHidden());
 }
 
 void TestGuideWindow::tickingSwitchesTheGuideOff_data()

@@ -72,6 +72,9 @@ private slots:
     void previewExportEntriesEmitSignals();
     void printOutcomes_data();
     void printOutcomes();
+    void printJobsAreNamedForTheirTable_data();
+    void printJobsAreNamedForTheirTable();
+    void previewTakesThePageKeysAsItOpens();
     void buildErrorIsReported();
 
     void exportFlow_data();
@@ -402,6 +405,85 @@ void TestReportController::printOutcomes()
     QCOMPARE(m_platform->dialogs.messages(), failed ? QStringList{u"Ошибка печати!"_s} : QStringList());
     if (failed)
         QCOMPARE(m_platform->dialogs.shown.first().parent, preview);
+}
+
+// The name the print queue lists the job by, and a PDF printer makes its file name from: the
+// table of the pages in the preview, also after an export of the other table refreshed them.
+void TestReportController::printJobsAreNamedForTheirTable_data()
+{
+    QTest::addColumn<bool>("basicActive");
+    QTest::addColumn<bool>("exportOfTheOther");
+    QTest::addColumn<QString>("jobName");
+
+    QTest::newRow("basic") << true << false << u"ЛИРАС-Д7 — отчет, Основной"_s;
+    QTest::newRow("individual") << false << false << u"ЛИРАС-Д7 — отчет, Индивидуальный"_s;
+    QTest::newRow("basic, then an export of the individual")
+        << true << true << u"ЛИРАС-Д7 — отчет, Индивидуальный"_s;
+}
+
+void TestReportController::printJobsAreNamedForTheirTable()
+{
+    QFETCH(bool, basicActive);
+    QFETCH(bool, exportOfTheOther);
+    QFETCH(QString, jobName);
+
+    const FakeCellSource basic = basicTable(3);
+    const FakeCellSource individual = individualTable(2);
+    const TableKind active = basicActive ? TableKind::Basic : TableKind::Individual;
+    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
+    m_controller->showReport({basic, individual, active});
+    QTRY_COMPARE(finished.size(), 1);
+    if (exportOfTheOther) {
+        const TableKind other = basicActive ? TableKind::Individual : TableKind::Basic;
+        QCOMPARE(exportCsv({basic, individual, other}, m_dir.filePath(u"other.csv"_s)), 1);
+    }
+    ReportPreview *preview = m_controller->preview();
+    QString printedAs;
+    preview->setPrintDialogRunner([&](QPrintDialog &dialog) {
+        printedAs = dialog.printer()->docName();
+        return QDialog::Rejected;
+    });
+    preview->findChild<QAction *>(u"printAction"_s)->trigger();
+    QCOMPARE(printedAs, jobName);
+}
+
+// Page keys need no click first: the pages have the focus as the window opens.
+void TestReportController::previewTakesThePageKeysAsItOpens()
+{
+    const FakeCellSource basic = basicTable(150);
+    const FakeCellSource individual(kIndividualColumns);
+    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
+    m_controller->showReport({basic, individual, TableKind::Basic});
+    QTRY_COMPARE(finished.size(), 1);
+    ReportPreview *preview = m_controller->preview();
+    QVERIFY(QTest::qWaitForWindowActive(preview));
+    PreviewArea *area = preview->area();
+    const int last = area->pageCount() - 1;
+    QVERIFY2(last >= 3, qPrintable(QString::number(last)));
+    QCOMPARE(QApplication::focusWidget(), area);
+
+    const QList<std::tuple<int, Qt::KeyboardModifiers, int>> steps = {
+        {Qt::Key_PageDown, {}, 1}, {Qt::Key_PageDown, {}, 2}, {Qt::Key_PageUp, {}, 1},
+        {Qt::Key_PageUp, {}, 0},   {Qt::Key_PageUp, {}, 0},   {Qt::Key_End, {}, last},
+        {Qt::Key_PageDown, {}, last}, {Qt::Key_Home, {}, 0},  {Qt::Key_End, Qt::ControlModifier, last},
+        {Qt::Key_Home, Qt::ControlModifier, 0},
+    };
+    for (const auto &[key, modifiers, page] : steps) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        QCOMPARE(area->firstVisiblePage(), page);
+        if (page < last)
+            QCOMPARE(area->pageRect(page).top(), 0);
+    }
+
+    // Scrolled into a page, PgUp goes back to its top first.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QVERIFY(area->pageRect(1).top() < 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    QCOMPARE(area->firstVisiblePage(), 1);
+    QCOMPARE(area->pageRect(1).top(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    QCOMPARE(area->firstVisiblePage(), 0);
 }
 
 void TestReportController::buildErrorIsReported()

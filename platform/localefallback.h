@@ -1,0 +1,8 @@
+#pragma once
+
+// The instrument's users work under Russian regional settings. A process whose environment
+// names no language (the locale is unset, "C", "C.<encoding>" or "POSIX") is given them, so
+// that Windows-1251 archives, dates and decimal commas read as intended wherever the program
+// is started from; a language the user has chosen stays. Call first in main(), before anything
+// reads the locale.
+void useRussianWhereNoLanguage();

@@ -1,0 +1,72 @@
+#include "platform/localefallback.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QByteArrayList kVariables = {"LC_ALL", "LANG", "LC_NUMERIC"};
+}
+
+class TestLocaleFallback : public QObject
+{
+    Q_OBJECT
+private slots:
+    void environment_data();
+    void environment();
+};
+
+void TestLocaleFallback::environment_data()
+{
+    // LC_ALL, LANG and LC_NUMERIC before and after; "-" for an unset variable.
+    QTest::addColumn<QByteArrayList>("before");
+    QTest::addColumn<QByteArrayList>("after");
+
+    const QByteArray ru = "ru_RU.UTF-8";
+    QTest::newRow("nothing set") << QByteArrayList{"-", "-", "-"} << QByteArrayList{"-", ru, "-"};
+    QTest::newRow("LANG=C") << QByteArrayList{"-", "C", "-"} << QByteArrayList{"-", ru, "-"};
+    QTest::newRow("LANG=POSIX") << QByteArrayList{"-", "POSIX", "-"} << QByteArrayList{"-", ru, "-"};
+    QTest::newRow("LANG=C.UTF-8") << QByteArrayList{"-", "C.UTF-8", "-"} << QByteArrayList{"-", ru, "-"};
+    QTest::newRow("empty LANG") << QByteArrayList{"-", "", "-"} << QByteArrayList{"-", ru, "-"};
+    QTest::newRow("LC_ALL=C goes") << QByteArrayList{"C", "C", "-"} << QByteArrayList{"-", ru, "-"};
+    QTest::newRow("LC_ALL=C over a chosen LANG")
+        << QByteArrayList{"C", "de_DE.UTF-8", "-"} << QByteArrayList{"-", "de_DE.UTF-8", "-"};
+    QTest::newRow("chosen LANG stays")
+        << QByteArrayList{"-", "en_GB.UTF-8", "-"} << QByteArrayList{"-", "en_GB.UTF-8", "-"};
+    QTest::newRow("chosen LC_ALL stays") << QByteArrayList{"en_US.UTF-8", "C", "-"}
+                                         << QByteArrayList{"en_US.UTF-8", "C", "-"};
+    QTest::newRow("a category the user set stays")
+        << QByteArrayList{"-", "C", "de_DE.UTF-8"} << QByteArrayList{"-", ru, "de_DE.UTF-8"};
+}
+
+void TestLocaleFallback::environment()
+{
+    QFETCH(QByteArrayList, before);
+    QFETCH(QByteArrayList, after);
+
+    QList<std::optional<QByteArray>> saved;
+    for (qsizetype i = 0; i < kVariables.size(); ++i) {
+        const char *name = kVariables.at(i).constData();
+        saved.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        if (before.at(i) == "-")
+            qunsetenv(name);
+        else
+            qputenv(name, before.at(i));
+    }
+
+    useRussianWhereNoLanguage();
+
+    QByteArrayList seen;
+    for (qsizetype i = 0; i < kVariables.size(); ++i) {
+        const char *name = kVariables.at(i).constData();
+        seen.append(qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray("-"));
+        if (saved.at(i))
+            qputenv(name, *saved.at(i));
+        else
+            qunsetenv(name);
+    }
+    QCOMPARE(seen, after);
+}
+
+QTEST_GUILESS_MAIN(TestLocaleFallback)
+#include "tst_localefallback.moc"

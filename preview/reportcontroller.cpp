@@ -67,10 +67,14 @@ void ReportController::showReport(const ReportTables &tables)
         incomplete.dismiss();
     }
     refreshPreview();
-    if (m_job.finished())
+    if (m_job.finished()) {
         endBuild(true);
-    else
-        m_sliceTimer.start();
+        return;
+    }
+    // From the start the preview says a build runs, and printing waits for its end.
+    if (m_preview)
+        m_preview->setBuildProgress(0, m_job.recordCount());
+    m_sliceTimer.start();
 }
 
 void ReportController::buildSlice()

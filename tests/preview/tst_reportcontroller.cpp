@@ -203,10 +203,12 @@ void TestReportController::buildKeepsItsSnapshotWhileTablesChange()
     QVERIFY(m_controller->preparedReport().pages.size() < 10);
     QAction *print = m_controller->preview()->findChild<QAction *>(u"printAction"_s);
     QVERIFY(print);
-    QTRY_VERIFY(!print->isEnabled()); // printing waits for the whole report
+    QVERIFY(!print->isEnabled()); // printing waits for the whole report
 
-    // Mid-build: the user switches to the other tab and asks again, then sorts and deletes.
-    QTest::qWait(5);
+    // Mid-build, a slice or two on: the user switches to the other tab and asks again, then
+    // sorts and deletes.
+    QCoreApplication::processEvents();
+    QVERIFY(m_controller->isBuilding());
     m_controller->showReport({basic, individual, TableKind::Individual});
     basic.moveRow(1999, 0);
     basic.removeRow(5);
@@ -318,7 +320,9 @@ void TestReportController::closingThePreviewEndsItsBuild()
     m_controller->setSliceRecords(50);
     QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
     m_controller->showReport({basic, individual, TableKind::Basic});
-    QTRY_VERIFY(m_controller->preparedReport().pages.size() > 1);
+    // A slice at a time, so that the build is surely still running.
+    while (m_controller->preparedReport().pages.size() <= 1)
+        QCoreApplication::processEvents();
     QVERIFY(m_controller->isBuilding());
     QPointer<ReportPreview> preview = m_controller->preview();
     if (programExits) {

@@ -39,20 +39,20 @@ measure() {
         awk -v peak="$peak" '{ t[NR] = $1 } END { printf "%.3f %d\n", t[int((NR + 1) / 2)] / 1e9, peak / 1024 }'
 }
 
-ours() {
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "--$1" "$work/ours.$1" "$2"
+# The commands as arrays: GNU time runs programs, not shell functions.
+ours_command_for() {
+    ours_command=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "--$1" "$work/ours.$1" "$2")
 }
-theirs() {
-    soffice --headless --norestore "-env:UserInstallation=file://$work/profile" \
-        --infilter=CSV:59,34,ANSI --convert-to pdf --outdir "$work/theirs" "$1"
-}
+theirs_command=(soffice --headless --norestore "-env:UserInstallation=file://$work/profile"
+    --infilter=CSV:59,34,ANSI --convert-to pdf --outdir "$work/theirs")
 
 echo "median of $runs runs, on $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 for records in 10000 100000; do
     archive="$work/archive_basic_$records.csv"
     python3 "$source_dir/tools/gen_examples.py" --bench "$archive" --records "$records"
     for format in pdf csv; do
-        read -r seconds peak <<<"$(measure ours "$format" "$archive")"
+        ours_command_for "$format" "$archive"
+        read -r seconds peak <<<"$(measure "${ours_command[@]}")"
         printf 'liras-d7 --%s, %6d records: %6.3f s, peak %4d MB, %d bytes\n' \
             "$format" "$records" "$seconds" "$peak" "$(stat -c %s "$work/ours.$format")"
         [ "$format" = pdf ] && [ "$records" = 10000 ] && ours_10k_pdf="$seconds"
@@ -64,7 +64,7 @@ if ! command -v soffice >/dev/null; then
     exit 0
 fi
 archive="$work/archive_basic_10000.csv"
-read -r theirs_s theirs_peak <<<"$(measure theirs "$archive")"
+read -r theirs_s theirs_peak <<<"$(measure "${theirs_command[@]}" "$archive")"
 printf 'soffice --convert-to pdf, 10000 records: %6.3f s, peak %4d MB, %d bytes\n' \
     "$theirs_s" "$theirs_peak" "$(stat -c %s "$work/theirs/archive_basic_10000.pdf")"
 awk -v a="$ours_10k_pdf" -v b="$theirs_s" 'BEGIN { printf "liras-d7 --pdf is %.1f times as fast\n", b / a }'

@@ -8,11 +8,11 @@
 #include "platform/ui/dialogs.h"
 #include "platform/fileexists.h"
 #include "platform/ui/errorsink.h"
+#include "platform/ui/overwritequestion.h"
 #include "platform/ui/windowmanager.h"
 #include "tables/measurementgrid.h"
 #include "tables/tablecommands.h"
 
-#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -73,9 +73,7 @@ void TForm1::FileSaveAs1Accept()
     const QString fileName = askArchiveFileName(*m_saveArchiveDialog, u"Сохранить как..."_s);
     if (fileName.isEmpty())
         return;
-    const QString question =
-            u"Файл "_s + QDir::toNativeSeparators(fileName) + u" существует! Перезаписать?"_s;
-    if (isExistingFile(fileName) && !m_platform.dialogs.confirm(this, question))
+    if (!mayOverwrite(m_platform.dialogs, this, fileName))
         return;
     if (!writeArchiveFile(set(*kind).lines(), fileName, m_platform.ansi))
         m_platform.dialogs.message(this, u"Ошибка сохранения файла!"_s);

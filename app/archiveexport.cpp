@@ -7,14 +7,19 @@
 #include "pdf/pdfwriter.h"
 #include "platform/apperror.h"
 #include "platform/codepages.h"
+#include "platform/inputfile.h"
+#include "platform/outputfile.h"
+#include "platform/processsignals.h"
 #include "platform/progress.h"
 #include "platform/regionalformat.h"
+#include "platform/samefile.h"
 #include "report/reportjob.h"
 
 #include <QDate>
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 using namespace Qt::StringLiterals;
 
@@ -25,26 +30,25 @@ void printError(const QString &text)
     std::fputs((text + u'\n').toLocal8Bit().constData(), stderr);
 }
 
-} // namespace
-
-ExitCode exportArchive(ExportFormat format, const QString &outFile, const QString &archiveFile)
+// The file behind a name, for the same-file test: a standard stream stands for the file the
+// shell opened for it ("< a.csv"), reachable on Linux through /dev/stdin and /dev/stdout.
+QString examinedFile(const QString &fileName, const char16_t *stream, const QString &streamFile)
 {
-    const std::unique_ptr<AnsiCodePage> ansi = systemAnsiCodePage();
-    const RegionalSettings regional = RegionalSettings::system();
-    try {
-        NullLoadProgress loadProgress;
-        LoadResult loaded = LoadArchive(archiveFile, *ansi, regional, loadProgress);
-        if (loaded.outcome == LoadResult::Outcome::ReadFailed) {
-            printError(u"Ошибка чтения файла!"_s);
-            return ExitCode::ArchiveUnreadable;
-        }
-        if (loaded.outcome == LoadResult::Outcome::NotAnArchive) {
-            printError(u"Файл не является архивом!"_s);
-            return ExitCode::ArchiveUnreadable;
-        }
-        if (!loaded.damagedLines.isEmpty())
-            printError(damagedRecordsText(loaded.damagedLines));
+    return fileName == QStringView(stream) ? streamFile : fileName;
+}
 
+bool outputIsTheArchive(const QString &outFile, const QString &archiveFile)
+{
+    return isSameFile(examinedFile(archiveFile, InputFile::kStandardInput, u"/dev/stdin"_s),
+                      examinedFile(outFile, OutputFile::kStandardOutput, u"/dev/stdout"_s));
+}
+
+// The report of a loaded archive, built and written; an error raised while building is the
+// report's, not the archive's.
+ExitCode writeReport(ExportFormat format, const QString &outFile, const LoadResult &loaded,
+                     const AnsiCodePage &ansi, const RegionalSettings &regional)
+{
+    try {
         // The readings memo shows only in the CSV, as in the window's commands.
         const bool csv = format == ExportFormat::Csv;
         ReportJob report;
@@ -53,7 +57,7 @@ ExitCode exportArchive(ExportFormat format, const QString &outFile, const QStrin
                        ReportJob::Rows::Borrowed);
         std::unique_ptr<ReportOutput> output;
         if (csv)
-            output = std::make_unique<CsvOutput>(outFile, *ansi);
+            output = std::make_unique<CsvOutput>(outFile, ansi);
         else
             output = std::make_unique<PdfOutput>(outFile);
         NullProgress progress;
@@ -64,7 +68,70 @@ ExitCode exportArchive(ExportFormat format, const QString &outFile, const QStrin
     } catch (const AppError &error) {
         // What the window's default error box would say.
         printError(LirasApplication::errorBoxText(error.userText()));
-        return ExitCode::ArchiveUnreadable;
+        return ExitCode::ReportNotBuilt;
     }
     return ExitCode::Done;
+}
+
+ExitCode loadAndWrite(ExportFormat format, const QString &outFile, const QString &archiveFile)
+{
+    if (outputIsTheArchive(outFile, archiveFile)) {
+        printError(u"Файл отчета — это сам архив: отчет заменил бы архив. Ничего не записано."_s);
+        return ExitCode::WrongUsage;
+    }
+    const std::unique_ptr<AnsiCodePage> ansi = systemAnsiCodePage();
+    const RegionalSettings regional = RegionalSettings::system();
+    LoadResult loaded;
+    try {
+        NullLoadProgress loadProgress;
+        loaded = LoadArchive(archiveFile, *ansi, regional, loadProgress);
+    } catch (const AppError &error) {
+        printError(LirasApplication::errorBoxText(error.userText()));
+        return ExitCode::ArchiveUnreadable;
+    }
+    if (loaded.outcome == LoadResult::Outcome::ReadFailed) {
+        printError(u"Ошибка чтения файла!"_s);
+        return ExitCode::ArchiveUnreadable;
+    }
+    if (loaded.outcome == LoadResult::Outcome::NotAnArchive) {
+        printError(u"Файл не является архивом!"_s);
+        return ExitCode::ArchiveUnreadable;
+    }
+    if (!loaded.damagedLines.isEmpty())
+        printError(damagedRecordsText(loaded.damagedLines));
+    return writeReport(format, outFile, loaded, *ansi, regional);
+}
+
+} // namespace
+
+ExitCode exportArchive(ExportFormat format, const QString &outFile, const QString &archiveFile)
+{
+    removeOutputOnTermination();
+    // Whatever escapes ends here, after the report's temporary file has gone with the unwinding.
+    try {
+        return loadAndWrite(format, outFile, archiveFile);
+    } catch (const std::bad_alloc &) {
+        printError(u"Недостаточно памяти: отчет не записан."_s);
+        return ExitCode::OutOfMemory;
+    } catch (const std::exception &error) {
+        printError(u"Внутренняя ошибка программы, отчет не записан: "_s
+                   + QString::fromLocal8Bit(error.what()));
+        return ExitCode::InternalError;
+    } catch (...) {
+        printError(u"Внутренняя ошибка программы, отчет не записан."_s);
+        return ExitCode::InternalError;
+    }
+}
+
+QString exitCodesText()
+{
+    return u"\nКоды завершения:\n"
+           u"  0  готово\n"
+           u"  1  неверные параметры, или файл отчета — это сам архив\n"
+           u"  2  архив не прочитан или не является архивом\n"
+           u"  3  файл отчета не записан\n"
+           u"  4  отчет не построен\n"
+           u"  5  недостаточно памяти\n"
+           u"  6  внутренняя ошибка программы\n"
+           u"  128 + номер сигнала  прервано сигналом (SIGTERM, SIGINT, SIGHUP)\n"_s;
 }

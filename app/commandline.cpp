@@ -33,8 +33,8 @@ const QString kExamples = u"\nПримеры:\n"
                           u"      без окна записать отчет архива в файл PDF\n"
                           u"  liras-d7 --csv отчет.csv archive_individual.csv\n"
                           u"      без окна записать отчет архива в файл CSV\n"
-                          u"\nКоды завершения: 0 готово, 1 неверные параметры, 2 архив не прочитан "
-                          u"или не является архивом, 3 файл отчета не записан.\n"_s;
+                          u"  liras-d7 --csv - archive_basic.csv | less\n"
+                          u"      отчет в стандартный вывод; «-» вместо архива — стандартный ввод\n"_s;
 
 } // namespace
 
@@ -64,7 +64,7 @@ CommandLineRun runCommandLine(int &argc, char **argv)
     if (!parser.parse(QCoreApplication::arguments()))
         return {wrongUsage(parser.errorText()), {}};
     if (parser.isSet(help)) {
-        print(stdout, parser.helpText() + kExamples);
+        print(stdout, parser.helpText() + kExamples + exitCodesText());
         return {0, {}};
     }
     if (parser.isSet(version)) {

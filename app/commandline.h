@@ -17,6 +17,5 @@ struct CommandLineRun
 // Handles the forms of the command line that need no window (help, version, wrong usage, the
 // exports --pdf and --csv) before any QApplication exists, so that they work with no display
 // at all; they write no settings. Exit codes: 0 done, 1 wrong usage (the reason on standard
-// error), 2 the archive could not be read or is not an archive, 3 the output could not be
-// written.
+// error), and the export's own (ExitCode, exitCodesText).
 CommandLineRun runCommandLine(int &argc, char **argv);

@@ -6,12 +6,14 @@
 #include "chart/Unit3.h"
 #include "guide/Unit4.h"
 #include "platform/localefallback.h"
+#include "platform/processsignals.h"
 #include "platform/ui/systemplatform.h"
 
 int main(int argc, char *argv[])
 {
     // Before anything reads the locale, the command line's exports included.
     useRussianWhereNoLanguage();
+    ignoreFileSizeSignal();
     const CommandLineRun commandLine = runCommandLine(argc, argv);
     if (commandLine.exitCode)
         return *commandLine.exitCode;

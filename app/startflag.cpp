@@ -13,6 +13,10 @@ QString readStartFlag(SettingsStore &settings)
         return firstStart;
     if (key->hasValue(valueName))
         return key->readString(valueName).value_or(firstStart);
+    // A refused write goes unreported, like the guide's write of "2": the flag in memory
+    // opens the guide for this run all the same, and a missing value is written again at
+    // the next start; an error box before the main window shows would only delay a start
+    // that works.
     key->writeString(valueName, firstStart);
     return firstStart;
 }

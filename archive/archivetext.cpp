@@ -2,10 +2,10 @@
 
 #include "archive/archivefields.h"
 #include "platform/ansicodepage.h"
+#include "platform/inputfile.h"
 #include "platform/largememory.h"
 #include "platform/outputfile.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -195,22 +195,22 @@ QStringList splitLines(QStringView text)
 
 std::optional<ArchiveLines> readArchiveFile(const QString &fileName, const AnsiCodePage &ansi)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    InputFile file(fileName);
+    if (!file.open())
         return std::nullopt;
     if (file.size() > maxArchiveFileBytes)
         return std::nullopt;
     // The bytes live only while they are decoded, in memory that fills with few page faults.
     // One byte more than the size shows the end is reached; a file that grows while it is
-    // read gets a larger buffer, up to the ceiling.
+    // read, and a stream, whose size shows only by reading, get a larger buffer, up to one byte
+    // past the ceiling.
+    constexpr std::size_t ceiling = std::size_t(maxArchiveFileBytes);
     LargeMemory buffer(std::size_t(qMax<qint64>(file.size(), 0)) + 1);
     std::size_t used = 0;
     bool headerChecked = false;
     for (;;) {
         if (used == buffer.size()) {
-            if (used > std::size_t(maxArchiveFileBytes))
-                return std::nullopt;
-            LargeMemory larger(2 * buffer.size());
+            LargeMemory larger(qMin(2 * buffer.size(), ceiling + 1));
             std::memcpy(larger.data(), buffer.data(), used);
             buffer = std::move(larger);
         }
@@ -223,6 +223,8 @@ std::optional<ArchiveLines> readArchiveFile(const QString &fileName, const AnsiC
         if (got < 0)
             return std::nullopt;
         used += std::size_t(got);
+        if (used > ceiling)
+            return std::nullopt;
         if (!headerChecked && (used == headerProbeBytes || got == 0)) {
             headerChecked = true;
             const ArchiveLines start =
@@ -233,8 +235,6 @@ std::optional<ArchiveLines> readArchiveFile(const QString &fileName, const AnsiC
         if (got == 0)
             break;
     }
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
     return decodeArchive(QByteArrayView(buffer.data(), qsizetype(used)), ansi);
 }
 

@@ -72,7 +72,9 @@ QStringList splitLines(QStringView text);
 inline constexpr qint64 maxArchiveFileBytes = qint64(512) << 20;
 
 // Reads the whole file (read-only) and decodes it; nullopt when it cannot be opened or
-// read (missing, a folder, no rights) or is larger than maxArchiveFileBytes. A file whose
+// read (missing, a folder, no rights, a FIFO that nothing writes) or is larger than
+// maxArchiveFileBytes, a stream (standard input as "-", a FIFO, a device) included: reading
+// stops at the ceiling. Never waits in the open (see InputFile). A file whose
 // first line cannot be an archive's header (mayStartArchiveHeader) gives no lines, from its
 // first bytes: the rest is neither read nor decoded.
 std::optional<ArchiveLines> readArchiveFile(const QString &fileName, const AnsiCodePage &ansi);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QKeyEvent>
 #include <QTime>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -145,13 +146,26 @@ void BM_FillModel(benchmark::State &state)
     }
 }
 
+void pressKey(QWidget &widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(&widget, &press);
+}
+
 // Sorts by one column, ascending, from file order each time: a click on "№" in between
 // brings the file order back, and neither column is the sort column when it is clicked.
-void sortBench(benchmark::State &state, int column)
+// With allSelected every row is selected (Home, then Shift+End), and the view carries each
+// selected row through the sort.
+void sortBench(benchmark::State &state, int column, bool allSelected = false)
 {
     MeasurementGrid &grid = sharedGrid();
     fill(grid.tableModel(), rows(int(state.range(0))));
     grid.sortByHeader(0);
+    if (allSelected) {
+        pressKey(grid, Qt::Key_Home, Qt::NoModifier);
+        pressKey(grid, Qt::Key_End, Qt::ShiftModifier);
+    }
+    state.counters["selectedRows"] = grid.selectedCount();
     for (auto _ : state) {
         grid.sortByHeader(column);
         state.PauseTiming();
@@ -163,11 +177,13 @@ void sortBench(benchmark::State &state, int column)
 void BM_SortNumeric(benchmark::State &state) { sortBench(state, 11); }
 void BM_SortDate(benchmark::State &state) { sortBench(state, 1); }
 void BM_SortText(benchmark::State &state) { sortBench(state, 5); }
+void BM_SortNumericAllSelected(benchmark::State &state) { sortBench(state, 11, true); }
 
 BENCHMARK(BM_Fill)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillModel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortNumeric)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortDate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortNumericAllSelected)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

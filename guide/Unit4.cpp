@@ -1,7 +1,6 @@
 #include "guide/Unit4.h"
 
 #include "guide/glyphbutton.h"
-#include "platform/apperror.h"
 #include "platform/settingsstore.h"
 #include "platform/ui/errorsink.h"
 
@@ -228,8 +227,11 @@ void TForm4::CheckBox1Click()
     const std::unique_ptr<SettingsKey> key = m_settings.openKey(QString::fromUtf16(kProgramSettingsKey));
     if (!key || !key->hasValue(kStartValue))
         return;
-    if (!key->writeString(kStartValue, u"2"_s))
-        throw AppError(u"Cannot write the registry value \"Start\""_s);
+    // A refused write goes unreported, like the start's own write of "1" (readStartFlag) and
+    // like a key that cannot be opened: StartFlag already keeps the guide closed for this
+    // run, and the worst outcome is the guide once more at the next start, which an error
+    // box over a ticked check box would not prevent.
+    key->writeString(kStartValue, u"2"_s);
 }
 
 void TForm4::showAnimation(const QString &fileName)

@@ -1,7 +1,5 @@
 #include "platform/datetimepattern.h"
 
-#include <QLocale>
-
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
@@ -178,24 +176,29 @@ int readNumber(QStringView text, qsizetype &pos, int maxDigits, int &digits)
     return digits == 0 ? -1 : value;
 }
 
-// The longest of the candidates that text continues with at pos (case ignored); its
-// index, or -1.
-int matchName(QStringView text, qsizetype &pos, const QStringList &candidates)
+// The longest of the candidates that text continues with at pos (case ignored); its value,
+// or -1 when none does.
+template<typename Name>
+int matchName(QStringView text, qsizetype &pos, const std::vector<Name> &candidates)
 {
-    int best = -1;
-    qsizetype bestLength = 0;
-    for (int i = 0; i < candidates.size(); ++i) {
-        const QString &name = candidates.at(i);
-        if (name.isEmpty() || name.size() <= bestLength)
+    const Name *best = nullptr;
+    for (const Name &name : candidates) {
+        if (name.text.isEmpty() || (best && name.text.size() <= best->text.size()))
             continue;
-        if (text.mid(pos).startsWith(name, Qt::CaseInsensitive)) {
-            best = i;
-            bestLength = name.size();
-        }
+        if (text.mid(pos).startsWith(name.text, Qt::CaseInsensitive))
+            best = &name;
     }
-    if (best >= 0)
-        pos += bestLength;
-    return best;
+    if (!best)
+        return -1;
+    pos += best->text.size();
+    return best->value;
+}
+
+bool spellsOutNames(const QList<Token> &tokens)
+{
+    return std::any_of(tokens.cbegin(), tokens.cend(), [](const Token &t) {
+        return t.field == Field::DayName || t.field == Field::MonthName || t.field == Field::AmPm;
+    });
 }
 
 // Two-digit years fall in the hundred years around today: 50 back, 49 ahead.
@@ -262,16 +265,32 @@ struct DateTimePattern::Values
     int slot(Field field) const { return const_cast<Values *>(this)->slot(field); }
 };
 
-DateTimePattern::DateTimePattern(const QString &pattern)
-    : DateTimePattern(tokenize(pattern))
+DateTimePattern::DateTimePattern(const QString &pattern, const CalendarNames &names)
+    : DateTimePattern(tokenize(pattern), names)
 {
 }
 
-DateTimePattern::DateTimePattern(QList<Token> tokens)
-    : m_tokens(std::move(tokens)), m_twelveHour(hasField(m_tokens, Field::AmPm))
+DateTimePattern::DateTimePattern(QList<Token> tokens, const CalendarNames &names)
+    : m_tokens(std::move(tokens)),
+      m_twelveHour(hasField(m_tokens, Field::AmPm)),
+      m_usesNames(spellsOutNames(m_tokens))
 {
+    if (m_usesNames) {
+        m_names = names;
+        for (const QStringList *list : {&names.longDayNames, &names.shortDayNames}) {
+            for (const QString &name : *list)
+                m_dayNames.push_back({name, 0});
+        }
+        for (const QStringList *list : {&names.longMonthNames, &names.shortMonthNames,
+                                        &names.standaloneLongMonthNames,
+                                        &names.standaloneShortMonthNames}) {
+            for (int month = 0; month < list->size(); ++month)
+                m_monthNames.push_back({list->at(month), month + 1});
+        }
+        m_amPmNames = {{u"AM"_s, 0}, {u"PM"_s, 1}, {names.amText, 0}, {names.pmText, 1}};
+    }
     if (hasField(m_tokens, Field::Second))
-        m_withoutSeconds.reset(new DateTimePattern(dropSeconds(m_tokens)));
+        m_withoutSeconds.reset(new DateTimePattern(dropSeconds(m_tokens), names));
 }
 
 DateTimePattern::~DateTimePattern() = default;
@@ -311,41 +330,20 @@ bool DateTimePattern::parse(QStringView text, qsizetype &pos, Values &values) co
                 slot = expandTwoDigitYear(slot);
             break;
         }
-        case Field::DayName: {
-            const QLocale locale = QLocale::system();
-            QStringList names;
-            for (int d = 1; d <= 7; ++d) {
-                names << locale.dayName(d, QLocale::LongFormat)
-                      << locale.dayName(d, QLocale::ShortFormat);
-            }
-            if (matchName(text, at, names) < 0)
+        case Field::DayName:
+            if (matchName(text, at, m_dayNames) < 0)
                 return false;
             break;
-        }
-        case Field::MonthName: {
-            const QLocale locale = QLocale::system();
-            QStringList names;
-            for (int m = 1; m <= 12; ++m) {
-                names << locale.monthName(m, QLocale::LongFormat)
-                      << locale.monthName(m, QLocale::ShortFormat)
-                      << locale.standaloneMonthName(m, QLocale::LongFormat)
-                      << locale.standaloneMonthName(m, QLocale::ShortFormat);
-            }
-            const int index = matchName(text, at, names);
-            if (index < 0)
+        case Field::MonthName:
+            values.month = matchName(text, at, m_monthNames);
+            if (values.month < 0)
                 return false;
-            values.month = index / 4 + 1;
             break;
-        }
-        case Field::AmPm: {
-            const QLocale locale = QLocale::system();
-            const QStringList names{u"AM"_s, u"PM"_s, locale.amText(), locale.pmText()};
-            const int index = matchName(text, at, names);
-            if (index < 0)
+        case Field::AmPm:
+            values.pm = matchName(text, at, m_amPmNames);
+            if (values.pm < 0)
                 return false;
-            values.pm = index % 2;
             break;
-        }
         }
     }
     pos = at;
@@ -408,15 +406,15 @@ QString DateTimePattern::format(const Values &values) const
             break;
         case Field::DayName: {
             const int weekday = QDate(values.year, values.month, values.day).dayOfWeek();
-            out += QLocale::system().dayName(weekday, token.width == 3 ? QLocale::ShortFormat
-                                                                       : QLocale::LongFormat);
+            const QStringList &names = token.width == 3 ? m_names.shortDayNames : m_names.longDayNames;
+            out += names.value(weekday - 1);
             break;
         }
-        case Field::MonthName:
-            out += QLocale::system().monthName(values.month, token.width == 3
-                                                                 ? QLocale::ShortFormat
-                                                                 : QLocale::LongFormat);
+        case Field::MonthName: {
+            const QStringList &names = token.width == 3 ? m_names.shortMonthNames : m_names.longMonthNames;
+            out += names.value(values.month - 1);
             break;
+        }
         case Field::Year:
             out += token.width == 2 ? padded(values.year % 100, 2) : padded(values.year, 4);
             break;
@@ -431,8 +429,7 @@ QString DateTimePattern::format(const Values &values) const
             break;
         }
         case Field::AmPm: {
-            const QLocale locale = QLocale::system();
-            const QString text = values.hour < 12 ? locale.amText() : locale.pmText();
+            const QString &text = values.hour < 12 ? m_names.amText : m_names.pmText;
             out += token.lowerCase ? text.toLower() : text.toUpper();
             break;
         }
@@ -463,12 +460,18 @@ QString DateTimePattern::formatTime(QTime time) const
     return format(values);
 }
 
-const DateTimePattern &cachedPattern(const QString &pattern)
+const DateTimePattern &cachedPattern(const QString &pattern, const CalendarNames &names)
 {
-    // Node-based, so references handed out stay valid when later patterns are added.
-    thread_local std::unordered_map<QString, std::unique_ptr<DateTimePattern>> cache;
-    auto found = cache.find(pattern);
-    if (found == cache.end())
-        found = cache.emplace(pattern, std::make_unique<DateTimePattern>(pattern)).first;
-    return *found->second;
+    // The patterns are held by pointer, so references handed out stay valid when later ones
+    // are added. A pattern of numbers only serves any names; one that spells names out is
+    // kept once for each set of names, which the settings' copies share, so that comparing
+    // them is cheap.
+    thread_local std::unordered_map<QString, std::vector<std::unique_ptr<DateTimePattern>>> cache;
+    std::vector<std::unique_ptr<DateTimePattern>> &built = cache[pattern];
+    for (const std::unique_ptr<DateTimePattern> &candidate : built) {
+        if (!candidate->usesNames() || candidate->names() == names)
+            return *candidate;
+    }
+    built.push_back(std::make_unique<DateTimePattern>(pattern, names));
+    return *built.back();
 }

@@ -1,22 +1,37 @@
 #include "platform/outputfile.h"
 
+#include "platform/os/outputtarget.h"
+
+#include <QFileDevice>
+
 OutputFile::OutputFile(const QString &fileName)
-    : m_file(fileName)
+    : m_fileName(fileName)
 {
 }
 
+OutputFile::~OutputFile() = default;
+
 bool OutputFile::open()
 {
-    return m_file.open(QIODevice::WriteOnly);
+    m_target = openOutputTarget(m_fileName);
+    return m_target != nullptr;
+}
+
+QFileDevice &OutputFile::device()
+{
+    return m_target->device();
 }
 
 bool OutputFile::commit()
 {
-    // Qt's own commit() flushes the last buffered bytes without reporting a failure of that
-    // flush (a full medium, a file size limit), and would rename a cut-off file over the old one.
-    if (!m_file.flush() || m_file.error() != QFileDevice::NoError) {
-        m_file.cancelWriting();
+    if (!m_target)
         return false;
-    }
-    return m_file.commit();
+    // Qt's own flush on close does not report a failure of the last buffered bytes (a full
+    // medium, a file size limit), so they are flushed and checked here, before anything is
+    // put in place.
+    QFileDevice &file = m_target->device();
+    const bool written = file.flush() && file.error() == QFileDevice::NoError;
+    const bool committed = written && m_target->commit();
+    m_target.reset();
+    return committed;
 }

@@ -200,7 +200,7 @@ std::optional<QDateTime> toDateTime(QStringView text, const RegionalSettings &se
     const QStringView trimmed = trimBlanks(text);
     qsizetype pos = 0;
     const std::optional<QDate> date =
-        cachedPattern(settings.shortDateFormat).parseDate(trimmed, pos);
+        cachedPattern(settings.shortDateFormat, settings.names).parseDate(trimmed, pos);
     if (!date)
         return std::nullopt;
     if (pos == trimmed.size())
@@ -211,9 +211,9 @@ std::optional<QDateTime> toDateTime(QStringView text, const RegionalSettings &se
 
     // The long time, the long time without its seconds, and the plain 24-hour short time.
     static const QString plainShortTime = u"H:mm"_s;
-    const DateTimePattern &longTime = cachedPattern(settings.longTimeFormat);
+    const DateTimePattern &longTime = cachedPattern(settings.longTimeFormat, settings.names);
     for (const DateTimePattern *pattern :
-         {&longTime, longTime.withoutSeconds(), &cachedPattern(plainShortTime)}) {
+         {&longTime, longTime.withoutSeconds(), &cachedPattern(plainShortTime, settings.names)}) {
         if (!pattern)
             continue;
         qsizetype at = pos;
@@ -232,7 +232,7 @@ QString formatDateTime(const QDateTime &value, const RegionalSettings &settings)
     const QTime time = value.time();
     if (time != QTime(0, 0)) {
         out += u' ';
-        out += cachedPattern(settings.longTimeFormat).formatTime(time);
+        out += cachedPattern(settings.longTimeFormat, settings.names).formatTime(time);
     }
     return out;
 }
@@ -241,7 +241,7 @@ QString formatShortDate(QDate date, const RegionalSettings &settings)
 {
     if (!date.isValid())
         return QString();
-    return cachedPattern(settings.shortDateFormat).formatDate(date);
+    return cachedPattern(settings.shortDateFormat, settings.names).formatDate(date);
 }
 
 QDateTime zeroDate()

@@ -1,10 +1,10 @@
 #include "preview/reportcontroller.h"
 
-#include "platform/fileexists.h"
 #include "platform/progress.h"
 #include "platform/regionalformat.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorsink.h"
+#include "platform/ui/overwritequestion.h"
 #include "platform/ui/windowmanager.h"
 #include "preview/reportpreview.h"
 #include "preview/reportprinting.h"
@@ -174,8 +174,7 @@ void ReportController::exportReport(const ReportTables &tables, bool showReading
     if (!dialog.execute(owner))
         return;
     const QString fileName = dialog.fileName();
-    if (isExistingFile(fileName)
-        && !m_dialogs.confirm(owner, u"Файл "_s + fileName + u" существует! Перезаписать?"_s))
+    if (!mayOverwrite(m_dialogs, owner, fileName))
         return;
     if (!buildAndWrite(fileName, writer, progress))
         m_dialogs.message(owner, u"Ошибка сохранения файла!"_s);

@@ -2,38 +2,28 @@
 
 #include "platform/apperror.h"
 #include "tables/cellsource.h"
+#include "tables/tabledefinition.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kReadingColumns = 15;
+// The layout's fields "Cell<n>" in the order of their indices; which column each one reads
+// in either table is the table definition's.
+constexpr int kFieldNumbers[reportfields::kReadings] = {1,  2,  3,  4,  5,  6,  7,  8,  12, 13,
+                                                        14, 15, 16, 17, 18, 19, 20, 21, 22};
+
 // Texts are copied into blocks of this many UTF-16 units (2 MiB, one huge page); a longer row
 // gets a block of its own.
 constexpr std::size_t kBlockUnits = std::size_t(1) << 20;
 
-struct FieldColumns
+QString fieldName(int number)
 {
-    const char16_t *name;
-    int basicColumn;
-    int individualColumn;
-};
-
-// Each field reads the column that holds the quantity of its header in that table.
-constexpr FieldColumns kFields[reportfields::kReadings] = {
-    {u"Cell1", 0, 0},   {u"Cell2", 1, 1},   {u"Cell3", 2, 2},   {u"Cell4", 3, 3},
-    {u"Cell5", 4, 4},   {u"Cell6", 5, 5},   {u"Cell7", 6, 6},   {u"Cell8", 7, 7},
-    {u"Cell12", 11, 8}, {u"Cell13", 12, 9}, {u"Cell14", 13, 10}, {u"Cell15", 14, 11},
-    {u"Cell16", 15, 12}, {u"Cell17", 16, 13}, {u"Cell18", 17, 14}, {u"Cell19", 18, 15},
-    {u"Cell20", 19, 16}, {u"Cell21", 20, 17}, {u"Cell22", 21, 18},
-};
-
-constexpr int kFirstReadingBasic = 23;
-constexpr int kFirstReadingIndividual = 20;
+    return u"Cell"_s + QString::number(number);
+}
 
 // Empty when the first reading is empty, whatever the later cells hold; otherwise ";" and
 // the cell's text for each of the 15 reading columns.
@@ -46,7 +36,7 @@ QString readingsText(const CellSource &table, int firstColumn, int row)
     text.reserve(16 * 5);
     text += u';';
     text += first;
-    for (int i = 1; i < kReadingColumns; ++i) {
+    for (int i = 1; i < TableDefinition::readingColumnCount; ++i) {
         text += u';';
         text += table.cellText(firstColumn + i, row);
     }
@@ -58,34 +48,42 @@ QString readingsText(const CellSource &table, int firstColumn, int row)
 int reportfields::indexOf(QStringView name)
 {
     for (int i = 0; i < kReadings; ++i) {
-        if (name.compare(QStringView(kFields[i].name), Qt::CaseInsensitive) == 0)
+        if (name.compare(fieldName(kFieldNumbers[i]), Qt::CaseInsensitive) == 0)
             return i;
     }
-    if (name.compare(u"Cell100", Qt::CaseInsensitive) == 0)
+    if (name.compare(fieldName(100), Qt::CaseInsensitive) == 0)
         return kReadings;
     return -1;
 }
 
-void ReportRows::readRow(const CellSource &table, bool basic, bool withReadings, int row, RowTexts &texts)
+ReportRows::Columns ReportRows::columnsOf(TableKind kind)
 {
-    for (int f = 0; f < reportfields::kReadings; ++f) {
-        const FieldColumns &c = kFields[f];
-        texts[std::size_t(f)] = table.cellText(basic ? c.basicColumn : c.individualColumn, row);
-    }
-    texts[reportfields::kReadings] =
-        withReadings ? readingsText(table, basic ? kFirstReadingBasic : kFirstReadingIndividual, row) : QString();
+    const TableDefinition &definition = definitionOf(kind);
+    Columns columns;
+    for (int i = 0; i < reportfields::kReadings; ++i)
+        columns.fields[std::size_t(i)] = definition.columnOfReportField(kFieldNumbers[i]);
+    columns.firstReading = definition.firstReadingColumn;
+    return columns;
+}
+
+void ReportRows::readRow(const CellSource &table, const Columns &columns, bool withReadings, int row,
+                         RowTexts &texts)
+{
+    for (int f = 0; f < reportfields::kReadings; ++f)
+        texts[std::size_t(f)] = table.cellText(columns.fields[std::size_t(f)], row);
+    texts[reportfields::kReadings] = withReadings ? readingsText(table, columns.firstReading, row) : QString();
 }
 
 ReportRows ReportRows::capture(const CellSource &table, TableKind kind, bool withReadings)
 {
-    const bool basic = kind == TableKind::Basic;
+    const Columns columns = columnsOf(kind);
     ReportRows rows;
     rows.m_rowCount = table.rowCount();
     rows.m_rowTexts.reserve(std::size_t(rows.m_rowCount));
     rows.m_ends.reserve(std::size_t(rows.m_rowCount) * reportfields::kCount);
     RowTexts texts;
     for (int row = 0; row < rows.m_rowCount; ++row) {
-        readRow(table, basic, withReadings, row, texts);
+        readRow(table, columns, withReadings, row, texts);
         std::size_t units = 0;
         for (const QString &text : texts)
             units += std::size_t(text.size());
@@ -106,7 +104,7 @@ ReportRows ReportRows::borrow(const CellSource &table, TableKind kind, bool with
     ReportRows rows;
     rows.m_rowCount = table.rowCount();
     rows.m_table = &table;
-    rows.m_basic = kind == TableKind::Basic;
+    rows.m_columns = columnsOf(kind);
     rows.m_withReadings = withReadings;
     if (rows.m_rowCount > 0)
         rows.value(0, 0);
@@ -130,7 +128,7 @@ QStringView ReportRows::value(int row, int field) const
     if (m_table) {
         if (row != m_heldRow) {
             m_heldRow = -1; // a row that fails to read is not held
-            readRow(*m_table, m_basic, m_withReadings, row, m_held);
+            readRow(*m_table, m_columns, m_withReadings, row, m_held);
             m_heldRow = row;
         }
         return m_held[std::size_t(field)];

@@ -52,9 +52,17 @@ private:
     };
 
     using RowTexts = std::array<QString, reportfields::kCount>;
+    // Where a table holds the report's fields and its first reading.
+    struct Columns
+    {
+        std::array<int, reportfields::kReadings> fields{};
+        int firstReading = 0;
+    };
 
+    static Columns columnsOf(TableKind kind);
     // The report texts of one row of the table; the readings empty unless withReadings.
-    static void readRow(const CellSource &table, bool basic, bool withReadings, int row, RowTexts &texts);
+    static void readRow(const CellSource &table, const Columns &columns, bool withReadings, int row,
+                        RowTexts &texts);
     // Room for a row of that many UTF-16 units, in the last block or a new one.
     char16_t *allocate(std::size_t units);
 
@@ -65,7 +73,7 @@ private:
 
     // Borrowed rows: the table, and the one row read from it last.
     const CellSource *m_table = nullptr;
-    bool m_basic = true;
+    Columns m_columns;
     bool m_withReadings = false;
     mutable int m_heldRow = -1;
     mutable RowTexts m_held;

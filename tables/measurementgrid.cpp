@@ -143,8 +143,51 @@ void MeasurementGrid::followRows()
     connect(m_model, &MeasurementModel::rowsCleared, this, [this] { m_selection.clear(); });
     connect(m_model, &MeasurementModel::rowsRemoved, this,
             [this](const std::vector<bool> &removed) { m_selection.removeRows(removed); });
-    connect(m_model, &MeasurementModel::rowsPermuted, this,
-            [this](const std::vector<int> &order) { m_selection.permute(order); });
+    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, &MeasurementGrid::holdRows);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &MeasurementGrid::releaseRows);
+}
+
+void MeasurementGrid::holdRows()
+{
+    const auto rowIndex = [this](int row) { return QPersistentModelIndex(m_model->index(row, 0)); };
+    m_held.current = rowIndex(m_selection.currentRow());
+    m_held.anchor = rowIndex(m_selection.anchorRow());
+    // Each held row costs a persistent index the model must move: a selection of more than
+    // half the rows is held by the rows left out. Only while the model has announced every
+    // row, since a row it has not cannot be held and would come back selected.
+    const int rows = m_selection.rowCount();
+    m_held.rowsAreUnselected =
+        m_selection.selectedCount() * 2 > rows && m_model->rowCount(QModelIndex()) == rows;
+    m_held.rows.clear();
+    for (int row = 0; row < rows; ++row) {
+        if (m_selection.isSelected(row) != m_held.rowsAreUnselected)
+            m_held.rows.push_back(rowIndex(row));
+    }
+}
+
+void MeasurementGrid::releaseRows()
+{
+    // An index the model dropped is invalid, and its row() -1 leaves it out.
+    std::vector<int> held;
+    held.reserve(m_held.rows.size());
+    for (const QPersistentModelIndex &index : m_held.rows)
+        held.push_back(index.row());
+    std::vector<int> selected;
+    if (m_held.rowsAreUnselected) {
+        std::vector<bool> unselected(std::size_t(m_selection.rowCount()), false);
+        for (int row : held) {
+            if (row >= 0 && row < m_selection.rowCount())
+                unselected[std::size_t(row)] = true;
+        }
+        for (int row = 0; row < m_selection.rowCount(); ++row) {
+            if (!unselected[std::size_t(row)])
+                selected.push_back(row);
+        }
+    } else {
+        selected = std::move(held);
+    }
+    m_selection.relocate(selected, m_held.current.row(), m_held.anchor.row());
+    m_held = {};
 }
 
 int MeasurementGrid::currentRow() const

@@ -4,6 +4,7 @@
 #include "tables/rowselection.h"
 #include "tables/tabledefinition.h"
 
+#include <QPersistentModelIndex>
 #include <QTableView>
 
 #include <vector>
@@ -84,9 +85,21 @@ private:
     int keyTargetRow(int key) const;
     void click(int row, Qt::KeyboardModifiers modifiers);
     void followRows();
+    void holdRows();
+    void releaseRows();
 
     MeasurementModel *m_model;
     RowSelection m_selection;
+    // The selection while the model reorders its rows: persistent indexes, which the model
+    // moves with their measurements. Of the selected rows and the others, the fewer are held.
+    struct HeldRows
+    {
+        QPersistentModelIndex current;
+        QPersistentModelIndex anchor;
+        std::vector<QPersistentModelIndex> rows;
+        bool rowsAreUnselected = false;
+    };
+    HeldRows m_held;
     SelectionDelegate *m_delegate;
     FillMode m_fill;
     std::vector<Qt::SortOrder> m_directions;

@@ -196,14 +196,31 @@ void MeasurementModel::sortRows(int column, Qt::SortOrder order)
     // Only the rows move, and the hint says so: the column header then keeps its sections.
     // Without it the header rebuilds them and ends up longer than its shown columns, which
     // gives a table whose columns fill its width a horizontal scroll bar.
-    if (m_updateDepth == 0)
-        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     m_store.permute(permutation);
-    emit rowsPermuted(permutation);
-    if (m_updateDepth == 0)
-        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    else
-        m_cellsChangedInBatch = true;
+    movePersistentIndexes(permutation);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void MeasurementModel::movePersistentIndexes(const std::vector<int> &permutation)
+{
+    const QModelIndexList from = persistentIndexList();
+    if (from.isEmpty())
+        return;
+    std::vector<int> newRowOf(permutation.size());
+    for (std::size_t to = 0; to < permutation.size(); ++to)
+        newRowOf[std::size_t(permutation[to])] = int(to);
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex &index : from) {
+        const std::size_t oldRow = std::size_t(index.row());
+        const int newRow = oldRow < newRowOf.size() ? newRowOf[oldRow] : -1;
+        // Inside a batch that changed rows the views know fewer or other rows than the store
+        // holds; an index whose row they do not know is dropped, as the batch's end would.
+        to.append(newRow >= 0 && newRow < m_announcedRows ? createIndex(newRow, index.column())
+                                                           : QModelIndex());
+    }
+    changePersistentIndexList(from, to);
 }
 
 void MeasurementModel::swapRows(MeasurementModel &other)

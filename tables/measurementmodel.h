@@ -15,11 +15,14 @@
 // The cells of one measurement table, as a Qt model for its views. Cells are addressed by
 // column index (the definition's order) and row index (the current sort order). Nothing in
 // the model is editable through a view. It needs no view: a load fills one that no view shows
-// yet. What a view keeps per row (current row, selection) follows the rows through the row
-// signals, which come at once, also inside a batch.
+// yet. What a view keeps per row (current row, selection) follows appended, cleared and
+// removed rows through the row signals, which come at once, also inside a batch; a sort
+// moves the persistent indexes, as Qt's own models do.
 //
 // Update batches nest: while one is open the model tells its views nothing about rows or
 // cells; closing the outermost batch announces the new rows (or the changed cells) once.
+// A sort is announced at once, also inside a batch, so that no persistent index is left on
+// another measurement.
 class MeasurementModel : public QAbstractTableModel, public MeasurementTable
 {
     Q_OBJECT
@@ -52,7 +55,8 @@ public:
 
     // Removes the given rows (any order, outside ones ignored) in one pass.
     void deleteRows(const std::vector<int> &rows);
-    // Reorders the rows themselves, stably (rowsPermuted tells the views how).
+    // Reorders the rows themselves, stably, between layoutAboutToBeChanged and layoutChanged;
+    // every persistent index stays on its measurement. A column outside the table is ignored.
     void sortRows(int column, Qt::SortOrder order);
 
     // Takes the rows of other, a model of the same table outside any batch, in one reset of
@@ -70,8 +74,6 @@ signals:
     void rowsCleared();
     // The flagged rows went; the others keep their order.
     void rowsRemoved(const std::vector<bool> &removed);
-    // Row i is now the row that was at order[i].
-    void rowsPermuted(const std::vector<int> &order);
 
 private:
     void checkCell(int column, int row) const;
@@ -80,6 +82,8 @@ private:
     void rowsChanged();
     void cellsChanged(int firstRow, int lastRow);
     void removeFlagged(const std::vector<bool> &remove);
+    // Row i of the store is now the row that was at permutation[i].
+    void movePersistentIndexes(const std::vector<int> &permutation);
 
     TableDefinition m_definition;
     RegionalSettings m_settings;

@@ -97,20 +97,15 @@ void RowSelection::removeRows(const std::vector<bool> &remove)
     m_anchor = newAnchor;
 }
 
-void RowSelection::permute(const std::vector<int> &order)
+void RowSelection::relocate(const std::vector<int> &selectedRows, int current, int anchor)
 {
-    std::vector<std::uint8_t> reordered(order.size());
-    int newCurrent = -1;
-    int newAnchor = -1;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const int from = order[i];
-        reordered[i] = m_selected[std::size_t(from)];
-        if (from == m_current)
-            newCurrent = int(i);
-        if (from == m_anchor)
-            newAnchor = int(i);
+    const auto inside = [this](int row) { return row >= 0 && row < rowCount(); };
+    std::fill(m_selected.begin(), m_selected.end(), std::uint8_t(0));
+    m_selectedCount = 0;
+    for (int row : selectedRows) {
+        if (inside(row))
+            setSelected(row, true);
     }
-    m_selected.swap(reordered);
-    m_current = newCurrent;
-    m_anchor = newAnchor;
+    m_current = inside(current) ? current : -1;
+    m_anchor = inside(anchor) ? anchor : -1;
 }

@@ -35,8 +35,9 @@ public:
     // Removes the flagged rows; the current row and the anchor stay on their rows when these
     // survive and become -1 otherwise.
     void removeRows(const std::vector<bool> &remove);
-    // Row i becomes the row that was at order[i]; current row and anchor follow their rows.
-    void permute(const std::vector<int> &order);
+    // After the rows were reordered: exactly the given rows are selected, and current row and
+    // anchor are the given ones (-1 for none). Rows outside the table are left out.
+    void relocate(const std::vector<int> &selectedRows, int current, int anchor);
 
 private:
     void setSelected(int row, bool on);

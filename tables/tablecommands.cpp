@@ -3,12 +3,6 @@
 #include "tables/measurementgrid.h"
 #include "tables/tabledefinition.h"
 
-namespace {
-
-constexpr int kLastAlignedColumn = 20;
-
-} // namespace
-
 int alignWidth(int outerWidthPx)
 {
     return (outerWidthPx - 40) / 20;
@@ -16,7 +10,7 @@ int alignWidth(int outerWidthPx)
 
 void alignColumns(MeasurementGrid &grid, int widthPx)
 {
-    for (int column = 0; column <= kLastAlignedColumn; ++column)
+    for (int column = 0; column <= TableDefinition::lastAlignedColumn; ++column)
         grid.setColumnWidth(column, widthPx);
 }
 

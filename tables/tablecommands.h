@@ -8,7 +8,8 @@ class MeasurementGrid;
 // truncating toward zero.
 int alignWidth(int outerWidthPx);
 
-// Sets columns 0 to 20 of the table to widthPx, in ascending order.
+// Sets columns 0 to TableDefinition::lastAlignedColumn of the table to widthPx, in ascending
+// order.
 void alignColumns(MeasurementGrid &grid, int widthPx);
 
 // "Удалить строки" and the Delete key: removes exactly the selected rows, whatever order they

@@ -16,18 +16,28 @@ ColumnDefinition alphabetic(const QString &header, int widthPx = 80)
             HeaderColour::Style};
 }
 
+// The report's field that prints the column: each field prints the same quantity in both
+// tables, so a field goes with its column wherever that stands.
+ColumnDefinition printedAs(int reportField, ColumnDefinition column)
+{
+    column.reportField = reportField;
+    return column;
+}
+
 // "№" .. "Материал", "Кс": the same leading columns in both tables.
 QList<ColumnDefinition> leadingColumns()
 {
     return {
-        numeric(u"№"_s, 30),
-        {u"Дата"_s, CellKind::Date, 80, true, Qt::AlignHCenter, SortKind::Date, HeaderColour::Highlight},
-        {u"Время"_s, CellKind::Time, 80, true, Qt::AlignHCenter, SortKind::Alphabetic, HeaderColour::Style},
-        alphabetic(u"Зав-сть"_s, 50),
-        alphabetic(u"Вид прозвуч."_s),
-        alphabetic(u"Тип изделия"_s),
-        alphabetic(u"Материал"_s),
-        numeric(u"Кс"_s, 40),
+        printedAs(1, numeric(u"№"_s, 30)),
+        printedAs(2, {u"Дата"_s, CellKind::Date, 80, true, Qt::AlignHCenter, SortKind::Date,
+                      HeaderColour::Highlight}),
+        printedAs(3, {u"Время"_s, CellKind::Time, 80, true, Qt::AlignHCenter, SortKind::Alphabetic,
+                      HeaderColour::Style}),
+        printedAs(4, alphabetic(u"Зав-сть"_s, 50)),
+        printedAs(5, alphabetic(u"Вид прозвуч."_s)),
+        printedAs(6, alphabetic(u"Тип изделия"_s)),
+        printedAs(7, alphabetic(u"Материал"_s)),
+        printedAs(8, numeric(u"Кс"_s, 40)),
     };
 }
 
@@ -35,17 +45,17 @@ QList<ColumnDefinition> leadingColumns()
 QList<ColumnDefinition> trailingColumns()
 {
     QList<ColumnDefinition> columns = {
-        numeric(u"V, м/с"_s, 60),
-        numeric(u"T, мкc"_s),
-        numeric(u"L, мм"_s),
-        numeric(u"T0, мкc"_s),
-        numeric(u"T1, мкc"_s),
-        numeric(u"h, мм"_s),
-        numeric(u"R, МПа"_s),
-        numeric(u"А, дБ"_s),
-        alphabetic(u"Коррекция по W"_s, 85),
-        numeric(u"W, %"_s),
-        numeric(u"E, Гпа"_s),
+        printedAs(12, numeric(u"V, м/с"_s, 60)),
+        printedAs(13, numeric(u"T, мкc"_s)),
+        printedAs(14, numeric(u"L, мм"_s)),
+        printedAs(15, numeric(u"T0, мкc"_s)),
+        printedAs(16, numeric(u"T1, мкc"_s)),
+        printedAs(17, numeric(u"h, мм"_s)),
+        printedAs(18, numeric(u"R, МПа"_s)),
+        printedAs(19, numeric(u"А, дБ"_s)),
+        printedAs(20, alphabetic(u"Коррекция по W"_s, 85)),
+        printedAs(21, numeric(u"W, %"_s)),
+        printedAs(22, numeric(u"E, Гпа"_s)),
     };
     ColumnDefinition note = alphabetic(u"Примечание"_s);
     note.shown = false;
@@ -81,6 +91,17 @@ TableDefinition makeDefinition(TableKind kind, const QString &name, const QStrin
 }
 
 } // namespace
+
+int TableDefinition::columnOfReportField(int field) const
+{
+    if (field <= 0)
+        return -1;
+    for (int column = 0; column < columnCount(); ++column) {
+        if (columns[column].reportField == field)
+            return column;
+    }
+    return -1;
+}
 
 const TableDefinition &definitionOf(TableKind kind)
 {

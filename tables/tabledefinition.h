@@ -24,6 +24,7 @@ struct ColumnDefinition
     Qt::Alignment alignment = Qt::AlignHCenter;
     SortKind sort = SortKind::Alphabetic;
     HeaderColour headerColour = HeaderColour::Style;
+    int reportField = 0; // the report prints this column as its field "Cell<reportField>"; 0: not printed
 };
 
 // The columns, fixed column positions and captions of one measurement table: the one place
@@ -31,6 +32,9 @@ struct ColumnDefinition
 struct TableDefinition
 {
     static constexpr int readingColumnCount = 15;
+    // "Выровнить ячейки" sets columns 0 to this one, in both tables: in the individual table
+    // that reaches the hidden note and the first reading column.
+    static constexpr int lastAlignedColumn = 20;
 
     TableKind kind = TableKind::Basic;
     QString name;                 // the component name, "NextGrid62" or "NextGrid61"
@@ -47,6 +51,8 @@ struct TableDefinition
     bool deletesOnDeleteKey = false; // only the basic table has a Delete key handler
 
     int columnCount() const { return int(columns.size()); }
+    // The column the report's field "Cell<field>" reads; -1 when no column is printed as it.
+    int columnOfReportField(int field) const;
 };
 
 // The definition of the kind's table. Basic, NextGrid62: 38 columns, shown 0..21, note 22,

@@ -18,7 +18,7 @@ mapfile -t sources < <(git -C "$root" ls-files -- '*.cpp' ':!:tests/' ':!:bench/
 [ ${#sources[@]} -gt 0 ] || { echo "no sources found in $root" >&2; exit 1; }
 cd "$root" && printf '%s\0' "${sources[@]}" | xargs -0 -n1 -P"$(nproc)" \
     "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -DUNICODE -D_UNICODE \
-    -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DLIRAS_VERSION='"0"' -I"$root" \
+    -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DLIRAS_VERSION='"0"' -DLIRAS_DATA_DIR_FROM_BINDIR='"../share/liras-d7"' -I"$root" \
     "${qt_includes[@]}" -isystem /usr/lib/x86_64-linux-gnu/qt6/mkspecs/win32-g++ \
     || { echo "Windows sources do not compile" >&2; exit 1; }
 echo "Windows sources compile (${#sources[@]} files)"

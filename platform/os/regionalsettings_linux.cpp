@@ -18,5 +18,6 @@ RegionalSettings RegionalSettings::system()
     settings.shortDateFormat = locale.dateFormat(QLocale::ShortFormat);
     settings.longTimeFormat =
         localepatterns::withoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+    settings.names = CalendarNames::of(locale);
     return settings;
 }

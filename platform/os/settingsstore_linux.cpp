@@ -6,13 +6,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QStringList>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString kStringSuffix = u"sz"_s;
+// A string value is a few characters; a file of more is not one of ours.
+constexpr ssize_t kMaxStringValueBytes = 4096;
 
 // A name that stays inside its folder: no separators, no "." or "..", no NUL.
 bool isSafeName(const QString &name)
@@ -31,11 +40,43 @@ QString findEntry(const QDir &folder, const QString &name, QDir::Filters filters
     return QString();
 }
 
-// The value file of name in folder, any type; empty when the value is missing.
+// The text of a string value's file; nullopt when it is unreadable: anything but a regular
+// file (a FIFO, a device, a folder: none of them may stop the start), more than
+// kMaxStringValueBytes, or bytes that are not UTF-8 text.
+std::optional<QString> readStringFile(const QString &fileName)
+{
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer that never comes.
+    const int descriptor = ::open(QFile::encodeName(fileName).constData(),
+                                  O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct stat status;
+    char bytes[kMaxStringValueBytes + 1];
+    ssize_t got = -1;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)
+        && status.st_size <= kMaxStringValueBytes) {
+        do {
+            got = ::read(descriptor, bytes, sizeof bytes);
+        } while (got < 0 && errno == EINTR);
+    }
+    ::close(descriptor);
+    if (got < 0 || got > kMaxStringValueBytes)
+        return std::nullopt;
+    const QByteArrayView view(bytes, got);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(view);
+    if (utf8.hasError() || view.contains('\0'))
+        return std::nullopt;
+    return text;
+}
+
+// The value file of name in folder, any type, and anything else that takes its name (a folder,
+// a FIFO, a broken link): such a value is there, and unreadable. Empty when the value is
+// missing.
 QFileInfo findValueFile(const QString &folder, const QString &name)
 {
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden
-                                                            | QDir::System);
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                            | QDir::Hidden | QDir::System);
     for (const QFileInfo &file : files) {
         const QString fileName = file.fileName();
         const qsizetype dot = fileName.lastIndexOf(u'.');
@@ -65,10 +106,7 @@ public:
         const bool isString = file.suffix().compare(kStringSuffix, Qt::CaseInsensitive) == 0;
         if (file.filePath().isEmpty() || !isString)
             return std::nullopt;
-        QFile in(file.filePath());
-        if (!in.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return QString::fromUtf8(in.readAll());
+        return readStringFile(file.filePath());
     }
 
     bool writeString(const QString &name, const QString &value) override

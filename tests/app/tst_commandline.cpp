@@ -1,6 +1,7 @@
 // The program's command line as a script meets it: the real executable, with no display.
 #include "app/Unit2.h"
 #include "platform/ui/fakeplatform.h"
+#include "tests/app/programrun.h"
 #include "tests/support/writefaults.h"
 
 #include <QAction>
@@ -9,60 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The environment of a machine with no display at all, Russian as a user's there.
-QProcessEnvironment withoutDisplay()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s, u"LC_ALL"_s})
-        environment.remove(name);
-    environment.insert(u"LANG"_s, u"ru_RU.UTF-8"_s);
-    return environment;
-}
-
-struct Finished
-{
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-
-// Runs the program to its end; a crash or a hang fails the calling test.
-bool runProgram(const QStringList &arguments, Finished &finished)
-{
-    QProcess program;
-    program.setProcessEnvironment(withoutDisplay());
-    program.start(qEnvironmentVariable("LIRAS_EXECUTABLE"), arguments);
-    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
-        return false;
-    finished.exitCode = program.exitCode();
-    finished.output = QString::fromUtf8(program.readAllStandardOutput());
-    finished.errors = QString::fromUtf8(program.readAllStandardError());
-    return true;
-}
-
-QString exampleArchive(const QString &name)
-{
-    return qEnvironmentVariable("LIRAS_SOURCE_DIR") + u"/examples/instrument/ARCHIVE/"_s + name;
-}
-
-QByteArray contents(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool putFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // The title line of the report as the CSV holds it: "ЛИРАС-Д7", today's date, in Windows-1251.
 QByteArray csvTitleLine()
@@ -131,7 +83,9 @@ void TestCommandLine::withoutDisplay_data()
                                 u"--pdf <файл>"_s, u"--csv <файл>"_s,
                                 u"liras-d7 archive_basic.csv archive_individual.csv\n"_s,
                                 u"liras-d7 --pdf отчет.pdf archive_basic.csv\n"_s,
-                                u"liras-d7 --csv отчет.csv archive_individual.csv\n"_s};
+                                u"liras-d7 --csv отчет.csv archive_individual.csv\n"_s,
+                                u"\nКоды завершения:\n"_s, u"  3  файл отчета не записан\n"_s,
+                                u"  5  недостаточно памяти\n"_s, u"  128 + номер сигнала"_s};
     QTest::newRow("help") << QStringList{u"--help"_s} << 0 << helpTexts << QStringList{};
     QTest::newRow("help, short") << QStringList{u"-h"_s} << 0 << helpTexts << QStringList{};
     QTest::newRow("unknown option")
@@ -150,7 +104,7 @@ void TestCommandLine::withoutDisplay()
     QVERIFY(runProgram(arguments, run));
     QCOMPARE(run.exitCode, exitCode);
     for (const QString &text : outputHas)
-        QVERIFY2(run.output.contains(text), qPrintable(run.output));
+        QVERIFY2(QString::fromUtf8(run.output).contains(text), run.output.constData());
     for (const QString &text : errorHas)
         QVERIFY2(run.errors.contains(text), qPrintable(run.errors));
     if (exitCode != 0)

@@ -21,12 +21,31 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using namespace fixtures;
 
 using Kind = FakeDialogs::Shown::Kind;
 
 Q_DECLARE_METATYPE(TableKind)
+
+namespace {
+
+// The three commands that write a file the user picks.
+enum class SaveCommand { SaveAs, Pdf, Csv };
+
+// What stands at the name picked in the save dialog.
+enum class SaveTarget {
+    Device,         // a character device with an extension: a link named null.csv to /dev/null
+    FifoNobodyReads,
+    LongNameOverOld, // an old file named 124 × "ж" + the extension, 252 bytes and more
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(SaveCommand)
+Q_DECLARE_METATYPE(SaveTarget)
 
 namespace {
 
@@ -97,6 +116,8 @@ private slots:
     void saveAsFailureKeepsOldFile();
     void saveAsUnderFileSizeLimit_data();
     void saveAsUnderFileSizeLimit();
+    void saveCommandsAtTheEdges_data();
+    void saveCommandsAtTheEdges();
     void saveAsWithNoPage();
     void closeFile();
     void loadShowsTabFillModeAndCommands_data();
@@ -401,6 +422,97 @@ void TestFileCommands::saveAsUnderFileSizeLimit()
     const bool fits = limit >= finished.size();
     QCOMPARE(m_fakes->dialogs.messages(), fits ? QStringList() : QStringList{u"Ошибка сохранения файла!"_s});
     QCOMPARE(target.bytes(), fits ? finished : target.oldBytes());
+}
+
+void TestFileCommands::saveCommandsAtTheEdges_data()
+{
+    QTest::addColumn<SaveCommand>("command");
+    QTest::addColumn<SaveTarget>("target");
+    const std::pair<const char *, SaveCommand> commands[] = {
+        {"save as", SaveCommand::SaveAs}, {"PDF", SaveCommand::Pdf}, {"CSV", SaveCommand::Csv}};
+    const std::pair<const char *, SaveTarget> targets[] = {
+        {"device written in place", SaveTarget::Device},
+        {"FIFO nobody reads", SaveTarget::FifoNobodyReads},
+        {"name of 252 bytes replaced", SaveTarget::LongNameOverOld}};
+    for (const auto &[commandName, command] : commands) {
+        for (const auto &[targetName, target] : targets)
+            QTest::addRow("%s, %s", commandName, targetName) << command << target;
+    }
+}
+
+// Whatever the save dialog hands over, a command never replaces what is not a regular file,
+// never waits for a reader that is not there, and replaces a file of a long name whole.
+void TestFileCommands::saveCommandsAtTheEdges()
+{
+    QFETCH(SaveCommand, command);
+    QFETCH(SaveTarget, target);
+    load(u"basic.csv"_s, utf8WithMark(archiveText(basicHeader(), {basicFixed(1), basicFixed(2)})));
+    QAction *const action = command == SaveCommand::SaveAs ? m_form->FileSaveAs1
+                          : command == SaveCommand::Pdf    ? m_form->PDF1
+                                                           : m_form->CSV1;
+    const QString extension = command == SaveCommand::Pdf ? u".pdf"_s : u".csv"_s;
+
+    // What the command writes to a plain new file, to compare with.
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString plain = folder.filePath(u"plain"_s + extension);
+    m_fakes->dialogs.fileAnswers.enqueue(plain);
+    action->trigger();
+    const QByteArray expected = readFile(plain);
+    QVERIFY(!expected.isEmpty());
+    QVERIFY(QFile::remove(plain));
+    m_fakes->dialogs.shown.clear();
+
+    QString picked;
+    const QByteArray old("old text");
+    switch (target) {
+    case SaveTarget::Device:
+        picked = folder.filePath(u"null"_s + extension);
+        QVERIFY(QFile::link(u"/dev/null"_s, picked));
+        break;
+    case SaveTarget::FifoNobodyReads:
+        picked = folder.filePath(u"pipe"_s + extension);
+        QCOMPARE(::mkfifo(QFile::encodeName(picked).constData(), 0600), 0);
+        break;
+    case SaveTarget::LongNameOverOld:
+        picked = folder.filePath(QString(124, u'ж') + extension);
+        QVERIFY(writeFile(picked, old));
+        m_fakes->dialogs.confirmAnswers.enqueue(true);
+        break;
+    }
+    const QStringList entriesBefore = writefaults::folderEntries(folder.path());
+    m_fakes->dialogs.fileAnswers.enqueue(picked);
+
+    action->trigger();
+
+    const bool fails = target == SaveTarget::FifoNobodyReads;
+    QCOMPARE(m_fakes->dialogs.messages(), fails ? QStringList{u"Ошибка сохранения файла!"_s} : QStringList());
+    QCOMPARE(writefaults::folderEntries(folder.path()), entriesBefore);
+    const QFileInfo after(picked);
+    switch (target) {
+    case SaveTarget::Device:
+        QVERIFY(after.isSymLink());
+        QCOMPARE(after.symLinkTarget(), u"/dev/null"_s);
+        break;
+    case SaveTarget::FifoNobodyReads: {
+        struct stat status;
+        QCOMPARE(::lstat(QFile::encodeName(picked).constData(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
+        break;
+    }
+    case SaveTarget::LongNameOverOld: {
+        // A PDF names its file in its identifier and its date changes with the second; the rest
+        // is the same.
+        const QByteArray written = readFile(picked);
+        if (command == SaveCommand::Pdf) {
+            QVERIFY(written.startsWith("%PDF-1.7\n") && written.endsWith("%%EOF\n"));
+            QCOMPARE(written.size(), expected.size());
+        } else {
+            QCOMPARE(written, expected);
+        }
+        break;
+    }
+    }
 }
 
 void TestFileCommands::saveAsWithNoPage()

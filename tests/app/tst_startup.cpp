@@ -43,19 +43,22 @@ void TestStartup::startFlag_data()
     QTest::addColumn<bool>("keyExists");
     QTest::addColumn<QString>("stored"); // empty name: no value; "#dword": a non-string value
     QTest::addColumn<bool>("failCreate");
+    QTest::addColumn<bool>("failWrite");
     QTest::addColumn<QString>("expectedFlag");
     QTest::addColumn<QString>("expectedStored");
     QTest::addColumn<bool>("guideOpens");
 
-    QTest::newRow("first start, no key") << false << u"<none>"_s << false << u"1"_s << u"1"_s << true;
-    QTest::newRow("key without value") << true << u"<none>"_s << false << u"1"_s << u"1"_s << true;
-    QTest::newRow("1") << true << u"1"_s << false << u"1"_s << u"1"_s << true;
-    QTest::newRow("2 keeps the guide closed") << true << u"2"_s << false << u"2"_s << u"2"_s << false;
-    QTest::newRow("0 is left as it is") << true << u"0"_s << false << u"0"_s << u"0"_s << true;
-    QTest::newRow("empty is left as it is") << true << QString(u""_s) << false << QString() << QString() << true;
-    QTest::newRow("2 with a blank is not 2") << true << u"2 "_s << false << u"2 "_s << u"2 "_s << true;
-    QTest::newRow("non-string value untouched") << true << u"#dword"_s << false << u"1"_s << u"#dword"_s << true;
-    QTest::newRow("store unavailable") << false << u"<none>"_s << true << u"1"_s << u"<none>"_s << true;
+    QTest::newRow("first start, no key") << false << u"<none>"_s << false << false << u"1"_s << u"1"_s << true;
+    QTest::newRow("key without value") << true << u"<none>"_s << false << false << u"1"_s << u"1"_s << true;
+    QTest::newRow("1") << true << u"1"_s << false << false << u"1"_s << u"1"_s << true;
+    QTest::newRow("2 keeps the guide closed") << true << u"2"_s << false << false << u"2"_s << u"2"_s << false;
+    QTest::newRow("0 is left as it is") << true << u"0"_s << false << false << u"0"_s << u"0"_s << true;
+    QTest::newRow("empty is left as it is") << true << QString(u""_s) << false << false << QString() << QString() << true;
+    QTest::newRow("2 with a blank is not 2") << true << u"2 "_s << false << false << u"2 "_s << u"2 "_s << true;
+    QTest::newRow("non-string value untouched") << true << u"#dword"_s << false << false << u"1"_s << u"#dword"_s << true;
+    QTest::newRow("write of 1 refused: unreported")
+        << false << u"<none>"_s << false << true << u"1"_s << u"<none>"_s << true;
+    QTest::newRow("store unavailable") << false << u"<none>"_s << true << false << u"1"_s << u"<none>"_s << true;
 }
 
 void TestStartup::startFlag()
@@ -63,6 +66,7 @@ void TestStartup::startFlag()
     QFETCH(bool, keyExists);
     QFETCH(QString, stored);
     QFETCH(bool, failCreate);
+    QFETCH(bool, failWrite);
     QFETCH(QString, expectedFlag);
     QFETCH(QString, expectedStored);
     QFETCH(bool, guideOpens);
@@ -75,6 +79,7 @@ void TestStartup::startFlag()
     else if (stored != u"<none>"_s)
         store.setValue(keyPath, startName, {stored, true});
     store.failCreate = failCreate;
+    store.failWrite = failWrite;
 
     const QString flag = readStartFlag(store);
     QCOMPARE(flag, expectedFlag);

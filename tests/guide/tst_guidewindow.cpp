@@ -446,8 +446,7 @@ void TestGuideWindow::tickingSwitchesTheGuideOff_data()
     QTest::newRow("value of other text") << true << u"0"_s << false << u"2"_s << QStringList();
     QTest::newRow("value missing") << true << QString() << false << QString() << QStringList();
     QTest::newRow("key missing") << false << QString() << false << QString() << QStringList();
-    QTest::newRow("store refuses the write")
-        << true << u"1"_s << true << u"1"_s << QStringList{u"Cannot write the registry value \"Start\""_s};
+    QTest::newRow("store refuses the write: unreported") << true << u"1"_s << true << u"1"_s << QStringList();
 }
 
 void TestGuideWindow::tickingSwitchesTheGuideOff()

@@ -30,6 +30,27 @@ RegionalSettings american()
     return settings;
 }
 
+// Names no locale has, so that only the settings can have given them.
+RegionalSettings invented()
+{
+    RegionalSettings settings = russian();
+    CalendarNames names;
+    for (int day = 1; day <= 7; ++day) {
+        names.longDayNames.append(u"day%1"_s.arg(day));
+        names.shortDayNames.append(u"d%1"_s.arg(day));
+    }
+    for (int month = 1; month <= 12; ++month) {
+        names.longMonthNames.append(u"month%1-of"_s.arg(month));
+        names.shortMonthNames.append(u"m%1-of"_s.arg(month));
+        names.standaloneLongMonthNames.append(u"month%1"_s.arg(month));
+        names.standaloneShortMonthNames.append(u"m%1"_s.arg(month));
+    }
+    names.amText = u"forenoon"_s;
+    names.pmText = u"afternoon"_s;
+    settings.names = names;
+    return settings;
+}
+
 } // namespace
 
 class TestRegionalFormat : public QObject
@@ -49,6 +70,8 @@ private slots:
     void roundTripOfFormattedDates();
     void timeInDaylightSavingGapKept();
     void zeroDate();
+    void namesOfTheSettings_data();
+    void namesOfTheSettings();
 };
 
 void TestRegionalFormat::toNumber_data()
@@ -274,6 +297,59 @@ void TestRegionalFormat::timeInDaylightSavingGapKept()
 void TestRegionalFormat::zeroDate()
 {
     QCOMPARE(regional::zeroDate(), QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC));
+}
+
+void TestRegionalFormat::namesOfTheSettings_data()
+{
+    QTest::addColumn<QString>("datePattern");
+    QTest::addColumn<QString>("timePattern");
+    QTest::addColumn<QDateTime>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("alsoRead"); // other spellings of the same value
+    QTest::addColumn<QStringList>("notRead");
+
+    const QDateTime march5 = QDateTime(QDate(2024, 3, 5), QTime(0, 0), Qt::UTC);
+    QTest::newRow("month in a date") << u"d MMMM yyyy"_s << u"H:mm:ss"_s << march5
+                                     << u"5 month3-of 2024"_s
+                                     << QStringList{u"5 MONTH3-OF 2024"_s, u"5 month3 2024"_s}
+                                     << QStringList{u"5 March 2024"_s, u"5 марта 2024"_s};
+    QTest::newRow("weekday and short month")
+        << u"dddd d MMM yyyy"_s << u"H:mm:ss"_s << march5 << u"day2 5 m3-of 2024"_s
+        << QStringList{u"d2 5 m3 2024"_s} << QStringList{u"Tuesday 5 Mar 2024"_s};
+    QTest::newRow("twelfth month, longest name wins")
+        << u"d MMMM yyyy"_s << u"H:mm:ss"_s << QDateTime(QDate(2024, 12, 1), QTime(0, 0), Qt::UTC)
+        << u"1 month12-of 2024"_s << QStringList{u"1 month12 2024"_s} << QStringList();
+    QTest::newRow("halves of the day")
+        << u"dd.MM.yyyy"_s << u"h:mm AP"_s << QDateTime(QDate(2024, 3, 5), QTime(14, 7), Qt::UTC)
+        << u"05.03.2024 2:07 AFTERNOON"_s << QStringList{u"05.03.2024 2:07 PM"_s}
+        << QStringList{u"05.03.2024 2:07 nachm."_s};
+}
+
+void TestRegionalFormat::namesOfTheSettings()
+{
+    // The names come from the settings alone: the ones the system's locale would give are
+    // not read.
+    QFETCH(QString, datePattern);
+    QFETCH(QString, timePattern);
+    QFETCH(QDateTime, value);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, alsoRead);
+    QFETCH(QStringList, notRead);
+
+    RegionalSettings settings = invented();
+    settings.shortDateFormat = datePattern;
+    settings.longTimeFormat = timePattern;
+    QCOMPARE(regional::formatDateTime(value, settings), shown);
+    for (const QString &text : QStringList{shown} + alsoRead)
+        QCOMPARE(regional::toDateTime(text, settings).value_or(QDateTime()), value);
+    for (const QString &text : notRead)
+        QVERIFY2(!regional::toDateTime(text, settings), qPrintable(text));
+
+    // The same pattern under the default, Russian, names is a pattern of its own.
+    RegionalSettings defaults;
+    defaults.shortDateFormat = datePattern;
+    defaults.longTimeFormat = timePattern;
+    QVERIFY(regional::formatDateTime(value, defaults) != shown);
 }
 
 QTEST_GUILESS_MAIN(TestRegionalFormat)

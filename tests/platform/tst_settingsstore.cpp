@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -19,6 +21,9 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// What stands at the place of the value file "Start.sz" in a test of the kinds of entry.
+enum class Entry { Text, Fifo, LinkToZeroDevice, Folder, SparseHuge, BrokenLink, LinkToText };
+
 QByteArray readBytes(const QString &path)
 {
     QFile file(path);
@@ -26,6 +31,8 @@ QByteArray readBytes(const QString &path)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Entry)
 
 class TestSettingsStore : public QObject
 {
@@ -41,6 +48,8 @@ private slots:
     void keyAndValueNamesIgnoreCase();
     void openMissingKey();
     void nonStringValue();
+    void startValueFileKinds_data();
+    void startValueFileKinds();
     void writeReplacesNonStringValue();
     void unsafeNamesStayInsideTheStore_data();
     void unsafeNamesStayInsideTheStore();
@@ -146,6 +155,81 @@ void TestSettingsStore::nonStringValue()
     QVERIFY(key);
     QVERIFY(key->hasValue(u"Start"_s));
     QCOMPARE(key->readString(u"Start"_s), std::nullopt);
+}
+
+void TestSettingsStore::startValueFileKinds_data()
+{
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QByteArray>("bytes"); // of the text file, for Text and LinkToText
+    QTest::addColumn<std::optional<QString>>("read"); // nullopt: present, but unreadable
+
+    const std::optional<QString> unreadable;
+    QTest::newRow("text") << Entry::Text << QByteArray("2") << std::optional<QString>(u"2"_s);
+    QTest::newRow("link to a text file") << Entry::LinkToText << QByteArray("2")
+                                         << std::optional<QString>(u"2"_s);
+    QTest::newRow("4096 bytes, the most read") << Entry::Text << QByteArray(4096, '1')
+                                               << std::optional<QString>(QString(4096, u'1'));
+    QTest::newRow("4097 bytes") << Entry::Text << QByteArray(4097, '1') << unreadable;
+    QTest::newRow("not UTF-8") << Entry::Text << QByteArray("\xC0\xFF") << unreadable;
+    QTest::newRow("NUL inside") << Entry::Text << QByteArray("2\0", 2) << unreadable;
+    // Each of these once kept the program from ever showing its window.
+    QTest::newRow("FIFO") << Entry::Fifo << QByteArray() << unreadable;
+    QTest::newRow("link to /dev/zero") << Entry::LinkToZeroDevice << QByteArray() << unreadable;
+    QTest::newRow("3 GiB sparse file") << Entry::SparseHuge << QByteArray() << unreadable;
+    QTest::newRow("folder") << Entry::Folder << QByteArray() << unreadable;
+    QTest::newRow("broken link") << Entry::BrokenLink << QByteArray() << unreadable;
+}
+
+// Whatever stands at the value's place, reading it ends at once, and a value that is no small
+// text file is there but unreadable: the start opens the guide and writes nothing over it.
+void TestSettingsStore::startValueFileKinds()
+{
+    QFETCH(Entry, entry);
+    QFETCH(QByteArray, bytes);
+    QFETCH(std::optional<QString>, read);
+
+    QVERIFY(QDir().mkpath(keyFolder()));
+    const QString value = keyFolder() + u"/Start.sz"_s;
+    const QString text = m_dir->filePath(u"text"_s);
+    switch (entry) {
+    case Entry::Text:
+        writeBytes(value, bytes);
+        break;
+    case Entry::LinkToText:
+        writeBytes(text, bytes);
+        QVERIFY(QFile::link(text, value));
+        break;
+    case Entry::Fifo:
+        QCOMPARE(::mkfifo(QFile::encodeName(value).constData(), 0600), 0);
+        break;
+    case Entry::LinkToZeroDevice:
+        QVERIFY(QFile::link(u"/dev/zero"_s, value));
+        break;
+    case Entry::SparseHuge: {
+        QFile huge(value);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(qint64(3) << 30));
+        break;
+    }
+    case Entry::Folder:
+        QVERIFY(QDir().mkdir(value));
+        break;
+    case Entry::BrokenLink:
+        QVERIFY(QFile::link(m_dir->filePath(u"missing"_s), value));
+        break;
+    }
+    const QFileInfo before(value);
+
+    LinuxSettingsStore store;
+    auto key = store.openKey(kKey);
+    QVERIFY(key);
+    QVERIFY(key->hasValue(u"Start"_s));
+    QCOMPARE(key->readString(u"Start"_s), read);
+
+    const QFileInfo after(value);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.size(), before.size());
 }
 
 void TestSettingsStore::writeReplacesNonStringValue()

@@ -32,6 +32,7 @@ private slots:
     void directionsAreKeptPerColumn_data();
     void directionsAreKeptPerColumn();
     void rowsAndSelectionFollowTheirMeasurements();
+    void selectionOfMostRowsFollowsItsMeasurements();
     void loadKeepsSortColumnAndDirection();
     void movedColumnIsStillAddressedByItsIndex();
 };
@@ -178,6 +179,32 @@ void GridSortingTest::rowsAndSelectionFollowTheirMeasurements()
     for (int row : fixture.grid->selectedRows())
         selectedNumbers.append(fixture.model->cellText(kNumber, row));
     QCOMPARE(selectedNumbers, (QStringList{u"4"_s, u"3"_s, u"2"_s}));
+}
+
+void GridSortingTest::selectionOfMostRowsFollowsItsMeasurements()
+{
+    // More than half of the rows selected: the view holds the rows left out instead.
+    GridFixture fixture;
+    QVERIFY(fixture.exposed());
+    fixture.numberedRows(5);
+    fillColumn(*fixture.grid, kVelocity, {u"50"_s, u"40"_s, u"30"_s, u"20"_s, u"10"_s});
+    fixture.playClicks(u"1;S4;C3"_s); // rows "2", "3" and "5"; "4" current, unselected
+
+    fixture.clickHeader(kVelocity);
+    QCOMPARE(fixture.column(kNumber), (QStringList{u"5"_s, u"4"_s, u"3"_s, u"2"_s, u"1"_s}));
+    QCOMPARE(fixture.model->cellText(kNumber, fixture.grid->currentRow()), u"4"_s);
+    QStringList selectedNumbers;
+    for (int row : fixture.grid->selectedRows())
+        selectedNumbers.append(fixture.model->cellText(kNumber, row));
+    QCOMPARE(selectedNumbers, (QStringList{u"5"_s, u"3"_s, u"2"_s}));
+    QCOMPARE(fixture.grid->selectedCount(), 3);
+
+    // The anchor ("4", the Ctrl+click) moved with its row too.
+    fixture.playClicks(u"S0"_s);
+    selectedNumbers.clear();
+    for (int row : fixture.grid->selectedRows())
+        selectedNumbers.append(fixture.model->cellText(kNumber, row));
+    QCOMPARE(selectedNumbers, (QStringList{u"5"_s, u"4"_s}));
 }
 
 void GridSortingTest::loadKeepsSortColumnAndDirection()

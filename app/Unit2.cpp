@@ -371,16 +371,15 @@ void TForm1::CSV1Click()
 
 void TForm1::exportPdf(QWidget *owner)
 {
-    runExport(owner, u"Экспорт в PDF"_s, false, *SaveDialog1, &writePdf);
+    runExport(owner, u"Экспорт в PDF"_s, false, *SaveDialog1,
+              [](const QString &fileName) { return std::make_unique<PdfOutput>(fileName); });
 }
 
 void TForm1::exportCsv(QWidget *owner)
 {
     const AnsiCodePage &ansi = m_platform.ansi;
     runExport(owner, u"Экспорт в CSV"_s, true, *SaveDialog2,
-              [&ansi](const QString &fileName, const PreparedReport &report, Progress &progress) {
-                  return writeCsv(fileName, report, ansi, progress);
-              });
+              [&ansi](const QString &fileName) { return std::make_unique<CsvOutput>(fileName, ansi); });
 }
 
 void TForm1::runExport(QWidget *owner, const QString &title, bool showReadings, FileDialog &dialog,

@@ -13,7 +13,7 @@
 #include "platform/progress.h"
 #include "platform/regionalformat.h"
 #include "platform/samefile.h"
-#include "report/reportexport.h"
+#include "report/reportjob.h"
 
 #include <QDate>
 
@@ -51,12 +51,17 @@ ExitCode writeReport(ExportFormat format, const QString &outFile, const LoadResu
     try {
         // The readings memo shows only in the CSV, as in the window's commands.
         const bool csv = format == ExportFormat::Csv;
+        ReportJob report;
+        // Nothing changes the table while the report is built: it is read where it is.
+        report.prepare(loaded.set->rows(), *loaded.kind, csv, regional::formatShortDate(QDate::currentDate(), regional),
+                       ReportJob::Rows::Borrowed);
+        std::unique_ptr<ReportOutput> output;
+        if (csv)
+            output = std::make_unique<CsvOutput>(outFile, ansi);
+        else
+            output = std::make_unique<PdfOutput>(outFile);
         NullProgress progress;
-        const ExportReport report(loaded.set->rows(), *loaded.kind, csv,
-                                  regional::formatShortDate(QDate::currentDate(), regional), progress);
-        const bool written = csv ? writeCsv(outFile, report.pages(), ansi, progress)
-                                 : writePdf(outFile, report.pages(), progress);
-        if (!written) {
+        if (!report.stream(std::move(output), progress)) {
             printError(u"Ошибка сохранения файла!"_s);
             return ExitCode::OutputNotWritten;
         }

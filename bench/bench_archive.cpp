@@ -2,6 +2,8 @@
 // tools/gen_examples.py at build time), from file name to filled measurement set, beside the
 // floor of the same run: reading and decoding the file into lines only. No window of any
 // kind: the load is the core's.
+#include "benchmemory.h"
+
 #include "archive/archiveloader.h"
 #include "archive/archivetext.h"
 #include "archive/loadprogress.h"
@@ -12,8 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -21,28 +21,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString archiveFile = QString::fromUtf8(LIRAS_BENCH_ARCHIVE);
-
-// Linux keeps the process's peak resident size in VmHWM; writing 5 to clear_refs resets it.
-// Memory freed by earlier runs is handed back first, so the peak is this load's.
-void resetPeakMemory()
-{
-    malloc_trim(0);
-    QFile file(u"/proc/self/clear_refs"_s);
-    if (file.open(QIODevice::WriteOnly))
-        file.write("5");
-}
-
-double memoryMiB(const char *field)
-{
-    QFile file(u"/proc/self/status"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 struct BenchPlatform
 {
@@ -88,8 +66,8 @@ void BM_LoadArchive(benchmark::State &state)
         std::optional<MeasurementSet> shown;
         if (overShown)
             shown = std::move(platform.load().set);
-        resetPeakMemory();
-        baseMiB = memoryMiB("VmRSS:");
+        benchmemory::resetPeak();
+        baseMiB = benchmemory::mib("VmRSS:");
         state.ResumeTiming();
 
         LoadResult result = platform.load();
@@ -97,7 +75,7 @@ void BM_LoadArchive(benchmark::State &state)
             shown->replaceWith(*result.set);
 
         state.PauseTiming();
-        peakMiB = memoryMiB("VmHWM:");
+        peakMiB = benchmemory::mib("VmHWM:");
         rowsLoaded = (shown ? *shown : *result.set).rows().rowCount();
         result = LoadResult();
         shown.reset();

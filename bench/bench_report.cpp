@@ -1,14 +1,12 @@
 // Report building and page painting at 1k, 10k and 100k rows of the basic table.
-// Goals: 100k rows build within 1.0 s; prepared pages hold at most 200 bytes per box beyond
-// its text; one page paints within 20 ms.
+// Goals: 100k rows build within 1.0 s; prepared pages hold at most 80 bytes per box, its text
+// included; one page paints within 20 ms.
 
+#include "benchmemory.h"
+
+#include "platform/progress.h"
 #include "preview/reportpainter.h"
-#include "report/reportbuilder.h"
-#include "report/reportlayout.h"
-#include "report/reportpreparation.h"
-#include "report/reportrows.h"
-#include "report/userdataset.h"
-#include "report/valueresolver.h"
+#include "report/reportjob.h"
 #include "tables/cellsource.h"
 
 #include <QGuiApplication>
@@ -17,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -58,22 +58,18 @@ private:
 
 struct Build
 {
-    ReportLayout layout;
-    UserDataSet dataSet;
-    ReportRows rows;
-    PreparedReport report;
+    ReportJob job;
 
     // As the preview command does it: capture at the start, then build in slices of 500.
     void run(const CellSource &table)
     {
-        prepareReport(layout, dataSet, u"09.12.2026"_s, false, table.rowCount());
-        rows = ReportRows::capture(table, TableKind::Basic, false);
-        const ValueResolver resolver(rows, dataSet);
-        ReportBuilder builder(layout, dataSet, resolver, report);
-        builder.start();
-        while (!builder.step(500)) {
+        job.prepare(table, TableKind::Basic, false, u"09.12.2026"_s);
+        job.start();
+        while (!job.step(500)) {
         }
+        job.abandon();
     }
+    const PreparedReport &report() const { return job.pages(); }
 };
 
 void BM_BuildReport(benchmark::State &state)
@@ -86,13 +82,14 @@ void BM_BuildReport(benchmark::State &state)
         Build build;
         build.run(table);
         boxes = 0;
-        bytes = sizeof(PreparedReport) + build.report.pages.capacity() * sizeof(PreparedPage);
-        for (const PreparedPage &page : build.report.pages) {
-            boxes += page.boxes.size();
-            bytes += page.boxes.capacity() * sizeof(PreparedBox);
+        const PreparedReport &report = build.report();
+        bytes = sizeof(PreparedReport) + report.pages.capacity() * sizeof(PreparedPage);
+        for (const PreparedPage &page : report.pages) {
+            boxes += page.boxes().size();
+            bytes += page.memoryBytes();
         }
-        pages = build.report.pages.size();
-        benchmark::DoNotOptimize(build.report.pages.data());
+        pages = report.pages.size();
+        benchmark::DoNotOptimize(report.pages.data());
     }
     state.counters["pages"] = double(pages);
     state.counters["boxes"] = double(boxes);
@@ -106,7 +103,8 @@ void BM_PaintPage(benchmark::State &state)
     const BenchTable table(int(state.range(0)));
     Build build;
     build.run(table);
-    const PreparedPage &page = build.report.pages.size() > 1 ? build.report.pages[1] : build.report.pages[0];
+    const std::vector<PreparedPage> &pages = build.report().pages;
+    const PreparedPage &page = pages.size() > 1 ? pages[1] : pages[0];
     QImage image(1123, 794, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::white);
@@ -114,9 +112,47 @@ void BM_PaintPage(benchmark::State &state)
         painter.translate(37.8, 37.8);
         paintPage(painter, page);
     }
-    state.counters["boxes"] = double(page.boxes.size());
+    state.counters["boxes"] = double(page.boxes().size());
 }
 BENCHMARK(BM_PaintPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The window's "Отчет" of a loaded table: its rows copied and every page built and kept for
+// the preview, in the controller's slices. Memory is stated against what the table alone
+// holds, as the window holds it after the load: the peak while building, and what stays
+// while the preview shows the pages. Goals for 1M rows: within 4 s; peak and held memory at
+// most 1.8 times the table's.
+void BM_WindowReport(benchmark::State &state)
+{
+    benchmemory::resetPeak();
+    const double emptyMiB = benchmemory::mib("VmRSS:");
+    const BenchTable table(int(state.range(0)));
+    const double tableMiB = benchmemory::mib("VmRSS:") - emptyMiB;
+    double peakMiB = 0;
+    double heldMiB = 0;
+    double seconds = 0;
+    std::size_t pages = 0;
+    for (auto _ : state) {
+        std::optional<Build> build;
+        benchmemory::resetPeak();
+        const auto start = std::chrono::steady_clock::now();
+        build.emplace();
+        build->run(table);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        peakMiB = benchmemory::mib("VmHWM:") - emptyMiB;
+        heldMiB = benchmemory::mib("VmRSS:") - emptyMiB;
+        pages = build->report().pages.size();
+        state.PauseTiming();
+        build.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = double(pages);
+    state.counters["seconds"] = seconds;
+    state.counters["table_MiB"] = tableMiB;
+    state.counters["peak_MiB"] = peakMiB;
+    state.counters["held_MiB"] = heldMiB;
+    state.counters["peak_per_table"] = peakMiB / tableMiB;
+}
+BENCHMARK(BM_WindowReport)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

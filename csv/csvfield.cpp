@@ -36,12 +36,12 @@ QByteArray fieldFromBytes(QByteArrayView text)
     return quoted;
 }
 
-QByteArray boxField(const PreparedBox &box, const AnsiCodePage &ansi)
+QByteArray boxField(ReportFont font, double widthPx, QStringView text, const AnsiCodePage &ansi)
 {
-    const ReportFont font = box.style ? box.style->font : ReportFont::ArialRegular;
     // The memo's lines end in CR LF, which the field drops: a line feed alone keeps the
     // lines apart for the code page just as well.
-    return fieldFromBytes(ansi.encode(joinedMemoLines(box.text, font, box.widthPx)));
+    QString scratch;
+    return fieldFromBytes(ansi.encode(joinedMemoLines(text, font, widthPx, scratch)));
 }
 
 } // namespace csv

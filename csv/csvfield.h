@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringView>
 
 class AnsiCodePage;
 
@@ -17,9 +18,9 @@ inline constexpr char kSeparator = ';';
 // quote, the separator alone when nothing is left.
 QByteArray fieldFromBytes(QByteArrayView text);
 
-// The field of a box: its text laid out as the memo shows it (wrapped lines, each followed
-// by CR LF) and converted to the code page, whose default character stands for what it
-// lacks; then as fieldFromBytes. A box without a style is measured in the regular face.
-QByteArray boxField(const PreparedBox &box, const AnsiCodePage &ansi);
+// The field of a box of that font and width: its text laid out as the memo shows it (wrapped
+// lines, each followed by CR LF) and converted to the code page, whose default character
+// stands for what it lacks; then as fieldFromBytes.
+QByteArray boxField(ReportFont font, double widthPx, QStringView text, const AnsiCodePage &ansi);
 
 } // namespace csv

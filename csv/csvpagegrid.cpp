@@ -54,7 +54,7 @@ GridSpan gridSpan(const std::vector<double> &edges, double start, double size)
 
 PageGrid::PageGrid(const PreparedPage &page)
 {
-    for (const PreparedBox &box : page.boxes) {
+    for (const PreparedBox &box : page.boxes()) {
         if (!isPlaced(box))
             continue;
         addEdge(m_xEdges, box.leftPx);
@@ -67,8 +67,8 @@ PageGrid::PageGrid(const PreparedPage &page)
 
     const std::size_t columns = m_xEdges.size();
     m_cells.assign(columns * m_yEdges.size(), kNoBox);
-    for (std::size_t index = 0; index < page.boxes.size(); ++index) {
-        const PreparedBox &box = page.boxes[index];
+    for (std::size_t index = 0; index < page.boxes().size(); ++index) {
+        const PreparedBox &box = page.boxes()[index];
         if (!isPlaced(box))
             continue;
         const GridSpan x = gridSpan(m_xEdges, box.leftPx, box.widthPx);

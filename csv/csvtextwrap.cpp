@@ -141,11 +141,11 @@ QStringList wrapMemoLines(QStringView text, ReportFont font, double widthPx)
     return lines;
 }
 
-QString joinedMemoLines(const QString &text, ReportFont font, double widthPx)
+QStringView joinedMemoLines(QStringView text, ReportFont font, double widthPx, QString &scratch)
 {
     // The first line is only looked at: most memos have no second one.
     QStringView first;
-    QString joined;
+    scratch.clear();
     int lineCount = 0;
     forEachMemoLine(text, font, widthPx, [&](QStringView line) {
         if (++lineCount == 1) {
@@ -153,16 +153,19 @@ QString joinedMemoLines(const QString &text, ReportFont font, double widthPx)
             return;
         }
         if (lineCount == 2) {
-            joined += first;
-            joined += u'\n';
+            scratch += first;
+            scratch += u'\n';
         }
-        joined += line;
-        joined += u'\n';
+        scratch += line;
+        scratch += u'\n';
     });
     if (lineCount != 1)
-        return joined;
-    // One unbroken line is the text itself: shared, not copied.
-    return first.size() == text.size() ? text : first.toString() + u'\n';
+        return scratch;
+    if (first.size() == text.size())
+        return text;
+    scratch += first;
+    scratch += u'\n';
+    return scratch;
 }
 
 } // namespace csv

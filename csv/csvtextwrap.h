@@ -23,7 +23,8 @@ int breakWidthPx(ReportFont font, char16_t ch);
 QStringList wrapMemoLines(QStringView text, ReportFont font, double widthPx);
 
 // The same lines in one text, each ended by a line feed, for a field that drops the breaks
-// again; a memo of one unbroken line gives its text alone, shared rather than copied.
-QString joinedMemoLines(const QString &text, ReportFont font, double widthPx);
+// again; a memo of one unbroken line gives its text alone, not copied. Any other result is
+// built in scratch, so the view lasts as long as text and scratch stay unchanged.
+QStringView joinedMemoLines(QStringView text, ReportFont font, double widthPx, QString &scratch);
 
 } // namespace csv

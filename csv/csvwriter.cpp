@@ -3,7 +3,6 @@
 #include "csv/csvfield.h"
 #include "csv/csvpagegrid.h"
 #include "platform/ansicodepage.h"
-#include "platform/progress.h"
 #include "platform/outputfile.h"
 
 #include <vector>
@@ -16,7 +15,8 @@ void appendPage(const PreparedPage &page, const AnsiCodePage &ansi, QByteArray &
     const csv::PageGrid grid(page);
     const int columns = int(grid.xEdges().size());
     const int rows = int(grid.yEdges().size()) - 1; // the last y edge starts no row
-    std::vector<bool> written(page.boxes.size(), false);
+    const std::vector<PreparedBox> &boxes = page.boxes();
+    std::vector<bool> written(boxes.size(), false);
     for (int row = 0; row < rows; ++row) {
         bool rowHasBox = false;
         for (int column = 0; column < columns; ++column) {
@@ -24,11 +24,12 @@ void appendPage(const PreparedPage &page, const AnsiCodePage &ansi, QByteArray &
             if (box == csv::PageGrid::kNoBox)
                 continue; // cells without a box shift the following fields left
             rowHasBox = true;
-            if (written[box]) {
+            if (written[std::size_t(box)]) {
                 out.append(csv::kSeparator);
             } else {
-                out.append(csv::boxField(page.boxes[box], ansi));
-                written[box] = true;
+                const PreparedBox &b = boxes[std::size_t(box)];
+                out.append(csv::boxField(page.style(b).font, b.widthPx, page.text(b), ansi));
+                written[std::size_t(box)] = true;
             }
         }
         // The line break takes the place of the row's last separator.
@@ -40,21 +41,35 @@ void appendPage(const PreparedPage &page, const AnsiCodePage &ansi, QByteArray &
 
 } // namespace
 
+CsvOutput::CsvOutput(const QString &fileName, const AnsiCodePage &ansi) : m_fileName(fileName), m_ansi(ansi) {}
+
+CsvOutput::~CsvOutput() = default;
+
+bool CsvOutput::open()
+{
+    m_file = std::make_unique<OutputFile>(m_fileName);
+    m_ok = m_file->open();
+    return m_ok;
+}
+
+void CsvOutput::addPage(const PreparedPage &page)
+{
+    if (!m_ok)
+        return;
+    m_pageBytes.truncate(0); // keeps the capacity for the next page
+    appendPage(page, m_ansi, m_pageBytes);
+    m_ok = m_file->device().write(m_pageBytes) == m_pageBytes.size();
+}
+
+bool CsvOutput::finish()
+{
+    // An unfinished temporary file is discarded with the OutputFile.
+    return m_ok && m_file->commit();
+}
+
 bool writeCsv(const QString &fileName, const PreparedReport &report, const AnsiCodePage &ansi,
               Progress &progress)
 {
-    OutputFile file(fileName);
-    if (!file.open())
-        return false;
-    progress.setMaximum(int(report.pages.size()));
-    QByteArray pageBytes;
-    int pagesDone = 0;
-    for (const PreparedPage &page : report.pages) {
-        pageBytes.truncate(0); // keeps the capacity for the next page
-        appendPage(page, ansi, pageBytes);
-        if (file.device().write(pageBytes) != pageBytes.size())
-            return false; // the unfinished temporary file is discarded with the OutputFile
-        progress.setValue(++pagesDone);
-    }
-    return file.commit();
+    CsvOutput output(fileName, ansi);
+    return writeReport(output, report, progress);
 }

@@ -58,26 +58,24 @@ void PdfObjectWriter::write(const QByteArray &bytes)
 
 bool PdfObjectWriter::writeFlateStream(int number, QByteArrayView data)
 {
-    uLongf size = compressBound(uLong(data.size()));
-    m_compressed.resize(qsizetype(size));
-    const int result = compress2(reinterpret_cast<Bytef *>(m_compressed.data()), &size,
-                                 reinterpret_cast<const Bytef *>(data.constData()),
-                                 uLong(data.size()), Z_BEST_SPEED);
-    if (result != Z_OK) {
+    if (!compressFlate(data, m_compressed)) {
         m_ok = false;
         return false;
     }
-    m_compressed.resize(qsizetype(size));
+    writeCompressedStream(number, m_compressed);
+    return m_ok;
+}
 
+void PdfObjectWriter::writeCompressedStream(int number, const QByteArray &compressed)
+{
     beginObject(number);
     QByteArray dict = QByteArrayLiteral("<< /Length ");
-    dict.append(QByteArray::number(qsizetype(size)));
+    dict.append(QByteArray::number(compressed.size()));
     dict.append(" /Filter /FlateDecode >>\nstream\n");
     write(dict);
-    write(m_compressed);
+    write(compressed);
     write(QByteArrayLiteral("\nendstream"));
     endObject();
-    return m_ok;
 }
 
 void PdfObjectWriter::writeTrailer(int rootObject, int infoObject, const QByteArray &fileId)
@@ -119,4 +117,17 @@ void appendReference(QByteArray &out, int objectNumber)
 {
     out.append(QByteArray::number(objectNumber));
     out.append(" 0 R");
+}
+
+bool compressFlate(QByteArrayView data, QByteArray &out)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    out.resize(qsizetype(size));
+    const int result = compress2(reinterpret_cast<Bytef *>(out.data()), &size,
+                                 reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()),
+                                 Z_BEST_SPEED);
+    if (result != Z_OK)
+        return false;
+    out.resize(qsizetype(size));
+    return true;
 }

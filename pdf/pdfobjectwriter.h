@@ -32,11 +32,15 @@ public:
     // A whole stream object of the reserved number: the data Flate-compressed, with its
     // /Length and /Filter. Returns false (and ok() turns false) if compression fails.
     bool writeFlateStream(int number, QByteArrayView data);
+    // The same for data compressed already (compressFlate).
+    void writeCompressedStream(int number, const QByteArray &compressed);
 
     // The cross-reference table of every object begun so far and the trailer. Every
     // reserved number must have been written by then; a gap makes ok() false.
     void writeTrailer(int rootObject, int infoObject, const QByteArray &fileId);
 
+    // Gives the file up, as a failed write does.
+    void fail() { m_ok = false; }
     bool ok() const { return m_ok; }
     qint64 offset() const { return m_offset; }
 
@@ -50,3 +54,6 @@ private:
 
 // Writes "n 0 R" to the buffer.
 void appendReference(QByteArray &out, int objectNumber);
+
+// The data Flate-compressed as every stream of the file is, into out; false when zlib fails.
+bool compressFlate(QByteArrayView data, QByteArray &out);

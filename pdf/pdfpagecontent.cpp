@@ -34,12 +34,13 @@ void appendRect(std::string &out, const PreparedBox &box)
 }
 
 // rect: the box's "… re", which the clip and the frame share.
-void appendText(std::string &out, const PreparedBox &box, const std::string &rect, PdfFontSet &fonts)
+void appendText(std::string &out, const PreparedBox &box, const MemoStyle &style, QStringView text,
+                const std::string &rect, PdfFontSet &fonts)
 {
-    const std::vector<textlayout::Line> lines = textlayout::layoutBox(box);
+    const std::vector<textlayout::Line> lines = textlayout::layoutBox(style, box.widthPx, box.heightPx, text);
     if (lines.empty())
         return;
-    const double sizePt = box.style->fontHeightPx * ptPerPx;
+    const double sizePt = style.fontHeightPx * ptPerPx;
     out += "q ";
     out += rect;
     out += " W n BT ";
@@ -54,7 +55,7 @@ void appendText(std::string &out, const PreparedBox &box, const std::string &rec
         out += ' ';
         pdfsyntax::appendNumber(out, y - lineY);
         out += " Td ";
-        fonts.appendShowText(out, box.style->font, line.text, sizePt, currentResource);
+        fonts.appendShowText(out, style.font, line.text, sizePt, currentResource);
         lineX = x;
         lineY = y;
     }
@@ -66,16 +67,15 @@ void appendText(std::string &out, const PreparedBox &box, const std::string &rec
 std::string pageContent(const PreparedPage &page, PdfFontSet &fonts)
 {
     std::string out;
-    out.reserve(page.boxes.size() * 160 + 64);
+    out.reserve(page.boxes().size() * 160 + 64);
     std::string frames;
     std::string rect;
-    for (const PreparedBox &box : page.boxes) {
-        if (!box.style)
-            continue;
+    for (const PreparedBox &box : page.boxes()) {
+        const MemoStyle &style = page.style(box);
         rect.clear();
         appendRect(rect, box);
-        appendText(out, box, rect, fonts);
-        if (box.style->frame) {
+        appendText(out, box, style, page.text(box), rect, fonts);
+        if (style.frame) {
             frames += rect;
             frames += '\n';
         }

@@ -17,7 +17,6 @@ inline constexpr double ptPerPx = 0.75; // 72 pt against 96 report px per inch
 // printed page shows them (textlayout), clipped to the memo's rectangle, then the 1 px
 // frames as 0.75 pt lines. Positions are the prepared ones from the printable area's
 // top-left corner, turned into PDF's upward y axis from the paper's lower-left corner.
-// Boxes without a style are left out.
 std::string pageContent(const PreparedPage &page, PdfFontSet &fonts);
 
 } // namespace pdfpage

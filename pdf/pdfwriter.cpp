@@ -1,132 +1,154 @@
 #include "pdf/pdfwriter.h"
 
+#include "pdf/flatequeue.h"
 #include "pdf/pdffontset.h"
 #include "pdf/pdfobjectwriter.h"
 #include "pdf/pdfpagecontent.h"
 #include "pdf/pdfsyntax.h"
 #include "platform/outputfile.h"
-#include "platform/progress.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
-
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The numbers of the objects that close the file, reserved first so pages can point at them.
-struct DocumentObjects
-{
-    int catalog;
-    int pages;
-    int info;
-    int resources;
-};
+// Pages laid out ahead of the one being written: enough to keep the second thread busy, few
+// enough that their content streams stay a small, fixed amount of memory.
+constexpr std::size_t kPagesAhead = 4;
 
-void writePage(PdfObjectWriter &writer, const DocumentObjects &doc, const PreparedPage &page,
-               PdfFontSet &fonts, std::vector<int> &pageObjects)
-{
-    const int contents = writer.reserveObject();
-    writer.writeFlateStream(contents, pdfpage::pageContent(page, fonts));
+} // namespace
 
+PdfOutput::PdfOutput(const QString &fileName) : m_fileName(fileName) {}
+
+PdfOutput::~PdfOutput() = default;
+
+bool PdfOutput::open()
+{
+    m_file = std::make_unique<OutputFile>(m_fileName);
+    if (!m_file->open())
+        return false;
+    // Local time without a zone, as the document's own dates.
+    m_date = "D:" + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s).toLatin1();
+    m_writer = std::make_unique<PdfObjectWriter>(m_file->device());
+    m_fonts = std::make_unique<PdfFontSet>();
+    m_queue = std::make_unique<FlateQueue>();
+    m_writer->writeHeader();
+    m_doc.catalog = m_writer->reserveObject();
+    m_doc.pages = m_writer->reserveObject();
+    m_doc.info = m_writer->reserveObject();
+    m_doc.resources = m_writer->reserveObject();
+    return true;
+}
+
+void PdfOutput::addPage(const PreparedPage &page)
+{
+    if (!m_writer || !m_writer->ok())
+        return;
+    // The page's two numbers are taken now, in page order, as one thread would take them:
+    // its content stream, then the page object right after it.
+    const int contents = m_writer->reserveObject();
+    m_pageObjects.push_back(m_writer->reserveObject());
+    m_queue->push(contents, pdfpage::pageContent(page, *m_fonts));
+    writeReadyPages(false);
+}
+
+void PdfOutput::writeReadyPages(bool all)
+{
+    while (m_queue->size() > (all ? 0 : kPagesAhead) || m_queue->frontReady()) {
+        const FlateQueue::Stream stream = m_queue->takeFront();
+        writePageObjects(stream.tag, stream.compressed, stream.ok);
+    }
+}
+
+void PdfOutput::writePageObjects(int contents, const QByteArray &compressed, bool compressedOk)
+{
+    if (!compressedOk) {
+        m_writer->fail(); // later pages write nothing and finish() fails
+        return;
+    }
+    m_writer->writeCompressedStream(contents, compressed);
+
+    // The page object was reserved right after its content stream.
     QByteArray dict = QByteArrayLiteral("<< /Type /Page /Parent ");
-    appendReference(dict, doc.pages);
+    appendReference(dict, m_doc.pages);
     dict.append(" /MediaBox [0 0 ");
     pdfsyntax::appendNumber(dict, pdfpage::widthPt);
     dict.append(' ');
     pdfsyntax::appendNumber(dict, pdfpage::heightPt);
     dict.append("] /Resources ");
-    appendReference(dict, doc.resources);
+    appendReference(dict, m_doc.resources);
     dict.append(" /Contents ");
     appendReference(dict, contents);
     dict.append(" >>");
-    pageObjects.push_back(writer.beginNewObject());
-    writer.write(dict);
-    writer.endObject();
+    m_writer->beginObject(contents + 1);
+    m_writer->write(dict);
+    m_writer->endObject();
 }
 
-void writeClosingObjects(PdfObjectWriter &writer, const DocumentObjects &doc,
-                         const QByteArray &fontEntries, const std::vector<int> &pageObjects,
-                         const QByteArray &date)
+void PdfOutput::writeClosingObjects(const QByteArray &fontEntries)
 {
-    writer.beginObject(doc.resources);
+    PdfObjectWriter &writer = *m_writer;
+    writer.beginObject(m_doc.resources);
     writer.write("<< /ProcSet [/PDF /Text] /Font <<" + fontEntries + " >> >>");
     writer.endObject();
 
     QByteArray pages = QByteArrayLiteral("<< /Type /Pages /Kids [");
-    for (std::size_t i = 0; i < pageObjects.size(); ++i) {
+    for (std::size_t i = 0; i < m_pageObjects.size(); ++i) {
         if (i > 0)
             pages.append(i % 16 == 0 ? '\n' : ' ');
-        appendReference(pages, pageObjects[i]);
+        appendReference(pages, m_pageObjects[i]);
     }
     pages.append("] /Count ");
-    pages.append(QByteArray::number(qulonglong(pageObjects.size())));
+    pages.append(QByteArray::number(qulonglong(m_pageObjects.size())));
     pages.append(" >>");
-    writer.beginObject(doc.pages);
+    writer.beginObject(m_doc.pages);
     writer.write(pages);
     writer.endObject();
 
     QByteArray info = QByteArrayLiteral(
         "<< /Title () /Author (Nordvekt) /Subject (PDF export) /Keywords () /Creator () "
         "/Producer () /CreationDate ");
-    pdfsyntax::appendLiteralString(info, date);
+    pdfsyntax::appendLiteralString(info, m_date);
     info.append(" /ModDate ");
-    pdfsyntax::appendLiteralString(info, date);
+    pdfsyntax::appendLiteralString(info, m_date);
     info.append(" >>");
-    writer.beginObject(doc.info);
+    writer.beginObject(m_doc.info);
     writer.write(info);
     writer.endObject();
 
     QByteArray catalog = QByteArrayLiteral("<< /Type /Catalog /Pages ");
-    appendReference(catalog, doc.pages);
+    appendReference(catalog, m_doc.pages);
     catalog.append(" /PageMode /UseNone /ViewerPreferences << /PrintScaling /None >> >>");
-    writer.beginObject(doc.catalog);
+    writer.beginObject(m_doc.catalog);
     writer.write(catalog);
     writer.endObject();
 }
 
-} // namespace
+bool PdfOutput::finish()
+{
+    if (!m_writer)
+        return false;
+    if (m_pageObjects.empty())
+        addPage(PreparedPage{});
+    writeReadyPages(true);
+    m_queue.reset();
+
+    writeClosingObjects(m_fonts->writeFonts(*m_writer));
+
+    QCryptographicHash id(QCryptographicHash::Md5);
+    id.addData(m_fileName.toUtf8());
+    id.addData(m_date);
+    id.addData(QByteArray::number(m_writer->offset()));
+    m_writer->writeTrailer(m_doc.catalog, m_doc.info, id.result());
+
+    // An unfinished temporary file is discarded with the OutputFile.
+    return m_writer->ok() && m_file->commit();
+}
 
 bool writePdf(const QString &fileName, const PreparedReport &report, Progress &progress)
 {
-    OutputFile file(fileName);
-    if (!file.open())
-        return false;
-
-    // Local time without a zone, as the document's own dates.
-    const QByteArray date =
-        "D:" + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s).toLatin1();
-
-    PdfObjectWriter writer(file.device());
-    writer.writeHeader();
-    DocumentObjects doc{};
-    doc.catalog = writer.reserveObject();
-    doc.pages = writer.reserveObject();
-    doc.info = writer.reserveObject();
-    doc.resources = writer.reserveObject();
-
-    PdfFontSet fonts;
-    std::vector<int> pageObjects;
-    const int pageCount = int(report.pages.size());
-    progress.setMaximum(pageCount);
-    if (pageCount == 0) {
-        writePage(writer, doc, PreparedPage{}, fonts, pageObjects);
-    }
-    for (int i = 0; i < pageCount && writer.ok(); ++i) {
-        writePage(writer, doc, report.pages[std::size_t(i)], fonts, pageObjects);
-        progress.setValue(i + 1);
-    }
-
-    writeClosingObjects(writer, doc, fonts.writeFonts(writer), pageObjects, date);
-
-    QCryptographicHash id(QCryptographicHash::Md5);
-    id.addData(fileName.toUtf8());
-    id.addData(date);
-    id.addData(QByteArray::number(writer.offset()));
-    writer.writeTrailer(doc.catalog, doc.info, id.result());
-
-    // An unfinished temporary file is discarded with the OutputFile.
-    return writer.ok() && file.commit();
+    PdfOutput output(fileName);
+    return writeReport(output, report, progress);
 }

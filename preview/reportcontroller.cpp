@@ -8,13 +8,12 @@
 #include "platform/ui/windowmanager.h"
 #include "preview/reportpreview.h"
 #include "preview/reportprinting.h"
-#include "report/reportbuilder.h"
-#include "report/reportpreparation.h"
 #include "tables/cellsource.h"
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -41,17 +40,9 @@ ReportPreview *ReportController::preview() const
 
 void ReportController::prepare(const ReportTables &tables, bool showReadings)
 {
-    const CellSource &active = tables.activeTable();
-    prepareReport(m_layout, m_dataSet, regional::formatShortDate(m_today(), m_regional), showReadings,
-                  active.rowCount());
-    m_rows = ReportRows::capture(active, tables.active, showReadings);
+    m_job.prepare(tables.activeTable(), tables.active, showReadings,
+                  regional::formatShortDate(m_today(), m_regional));
     m_jobName = reportJobName(tables.active);
-}
-
-void ReportController::startBuild()
-{
-    m_builder = std::make_unique<ReportBuilder>(m_layout, m_dataSet, m_resolver, m_prepared);
-    m_builder->start();
 }
 
 void ReportController::showReport(const ReportTables &tables)
@@ -67,29 +58,48 @@ void ReportController::showReport(const ReportTables &tables)
         // The pages of an earlier build do not belong to this preparation: a report that cannot
         // start shows none.
         auto incomplete = qScopeGuard([this] {
-            m_prepared.pages.clear();
+            m_job.clearPages();
             refreshPreview();
             endBuild(false);
         });
         prepare(tables, false);
-        startBuild();
+        m_job.start();
         incomplete.dismiss();
     }
     refreshPreview();
-    if (m_builder->finished())
+    if (m_job.finished()) {
         endBuild(true);
-    else
-        m_sliceTimer.start();
+        return;
+    }
+    // From the start the preview says a build runs, and printing waits for its end.
+    if (m_preview)
+        m_preview->setBuildProgress(0, m_job.recordCount());
+    m_sliceTimer.start();
 }
 
 void ReportController::buildSlice()
 {
+    // A slice is short enough that the windows stay responsive, and the preview shows how far
+    // the build is a few times a second: painting its page after every few hundred records
+    // would cost more than building them.
+    constexpr qint64 kSliceMs = 40;
+    constexpr qint64 kShowEveryMs = 250;
+    constexpr int kStepRecords = 500;
     auto incomplete = qScopeGuard([this] { endBuild(false); });
-    const bool done = m_builder->step(m_sliceRecords);
+    QElapsedTimer slice;
+    slice.start();
+    bool done = false;
+    int built = 0;
+    do {
+        const int records = std::min(kStepRecords, m_sliceRecords - built);
+        done = m_job.step(records);
+        built += records;
+    } while (!done && built < m_sliceRecords && slice.elapsed() < kSliceMs);
     incomplete.dismiss();
-    if (m_preview) {
-        m_preview->setBuildProgress(m_builder->recordsBuilt(), m_dataSet.rangeEndCount());
+    if (m_preview && (!m_sinceShown.isValid() || m_sinceShown.elapsed() >= kShowEveryMs)) {
+        m_preview->setBuildProgress(m_job.recordsBuilt(), m_job.recordCount());
         m_preview->pagesChanged();
+        m_sinceShown.start();
     }
     if (done)
         endBuild(true);
@@ -98,7 +108,8 @@ void ReportController::buildSlice()
 void ReportController::endBuild(bool complete)
 {
     m_sliceTimer.stop();
-    m_builder.reset();
+    m_sinceShown.invalidate();
+    m_job.abandon();
     if (m_preview)
         m_preview->setBuildFinished();
     emit buildFinished(complete);
@@ -121,17 +132,22 @@ void ReportController::ensurePreview()
     // it is forgotten first, so that ending the build does not call it.
     connect(m_preview, &QObject::destroyed, this, [this] {
         m_preview.clear();
-        if (m_builder && !m_exporting)
+        if (m_exporting)
+            return;
+        if (m_job.isBuilding())
             endBuild(false);
+        // Nothing shows the pages any more and every command builds afresh: their memory, and
+        // that of the rows they were built from, goes back.
+        m_job.release();
     });
-    m_preview->setReport(&m_prepared);
+    m_preview->setReport(&m_job.pages());
     showMaximisedOnScreen(*m_preview);
 }
 
 void ReportController::refreshPreview()
 {
     if (m_preview) {
-        m_preview->setReport(&m_prepared);
+        m_preview->setReport(&m_job.pages());
         m_preview->setJobName(m_jobName);
     }
 }
@@ -146,9 +162,9 @@ void ReportController::exportReport(const ReportTables &tables, bool showReading
     const QScopedValueRollback<bool> exporting(m_exporting, true);
     // A previewed build still running is completed first: the export is about to prepare the
     // same layout and data source, and its dialog would let the slices run on changed ones.
-    if (m_builder) {
+    if (m_job.isBuilding()) {
         auto incomplete = qScopeGuard([this] { endBuild(false); });
-        while (!m_builder->step(std::numeric_limits<int>::max())) {
+        while (!m_job.step(std::numeric_limits<int>::max())) {
         }
         incomplete.dismiss();
         endBuild(true);
@@ -160,17 +176,31 @@ void ReportController::exportReport(const ReportTables &tables, bool showReading
     const QString fileName = dialog.fileName();
     if (!mayOverwrite(m_dialogs, owner, fileName))
         return;
+    if (!buildAndWrite(fileName, writer, progress))
+        m_dialogs.message(owner, u"Ошибка сохранения файла!"_s);
+}
 
+bool ReportController::buildAndWrite(const QString &fileName, const ReportWriter &writer, Progress &progress)
+{
+    std::unique_ptr<ReportOutput> output = writer(fileName);
+    // Decided once: the progress window lets the preview be closed while the build runs.
+    const bool keepPages = m_preview != nullptr;
+    bool written = false;
     {
         auto incomplete = qScopeGuard([this] { endBuild(false); });
-        startBuild();
-        refreshPreview();
-        progress.setMaximum(m_dataSet.rangeEndCount());
-        while (!m_builder->step(m_sliceRecords))
-            progress.setValue(m_builder->recordsBuilt());
+        if (keepPages) {
+            // The open preview shows what the export builds; the pages it keeps are written after.
+            m_job.start();
+            refreshPreview();
+            m_job.runToEnd(progress);
+        } else {
+            // Nothing shows the pages: each goes to the file once built, and none is kept.
+            written = m_job.stream(std::move(output), progress);
+        }
         incomplete.dismiss();
     }
     endBuild(true);
-    if (!writer(fileName, m_prepared, progress))
-        m_dialogs.message(owner, u"Ошибка сохранения файла!"_s);
+    if (keepPages)
+        written = writeReport(*output, m_job.pages(), progress);
+    return written;
 }

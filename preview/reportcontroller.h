@@ -2,25 +2,24 @@
 
 #include "platform/regionalsettings.h"
 #include "report/preparedpage.h"
-#include "report/reportlayout.h"
-#include "report/reportrows.h"
-#include "report/userdataset.h"
-#include "report/valueresolver.h"
+#include "report/reportjob.h"
+#include "report/reportoutput.h"
 #include "tables/tablekind.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 class CellSource;
 class Dialogs;
 class FileDialog;
 class Progress;
-class ReportBuilder;
 class ReportPreview;
 class QWidget;
 
@@ -34,12 +33,13 @@ struct ReportTables
     const CellSource &activeTable() const { return active == TableKind::Basic ? basic : individual; }
 };
 
-// Writes the prepared report to the file, replacing it atomically; false when that failed.
-using ReportWriter = std::function<bool(const QString &fileName, const PreparedReport &report, Progress &progress)>;
+// The output that writes an export to the file, replacing it as a whole.
+using ReportWriter = std::function<std::unique_ptr<ReportOutput>(const QString &fileName)>;
 
-// The report commands of the main window: owns the layout `frxReport1`, the data source
-// `frxUserDataSet1`, the prepared pages and the one preview window. A command copies the
-// active table's rows when it starts, so later changes of the tables wait for the next build.
+// The report commands of the main window: owns the report job (the layout `frxReport1`, the
+// data source `frxUserDataSet1`, the prepared pages) and the one preview window. A command
+// copies the active table's rows when it starts, so later changes of the tables wait for the
+// next build.
 class ReportController : public QObject
 {
     Q_OBJECT
@@ -58,22 +58,24 @@ public:
     void showReport(const ReportTables &tables);
 
     // "PDF" / "CSV" (PDF1Click, CSV1Click): prepares (readings shown only for CSV), asks for
-    // the file, confirms replacing an existing one, builds synchronously (an open preview shows
-    // the build) and writes through the writer; "Ошибка сохранения файла!" when it fails. A
-    // cancelled dialog, a No or a failed build write nothing; the build's error propagates
-    // once the build has ended incomplete. The dialog and the boxes belong to owner, the window
-    // the export was started from (null: the main window).
+    // the file, confirms replacing an existing one, builds synchronously and writes through
+    // the writer's output; "Ошибка сохранения файла!" when it fails. With no preview open the
+    // pages go to the file as they are built and are not kept; an open preview shows the build
+    // and its pages are written after it. A cancelled dialog, a No or a failed build write
+    // nothing; the build's error propagates once the build has ended incomplete. The dialog and
+    // the boxes belong to owner, the window the export was started from (null: the main window).
     void exportReport(const ReportTables &tables, bool showReadings, FileDialog &dialog,
                       const ReportWriter &writer, Progress &progress, QWidget *owner = nullptr);
 
-    ReportLayout &frxReport1() { return m_layout; }
-    const UserDataSet &frxUserDataSet1() const { return m_dataSet; }
-    const PreparedReport &preparedReport() const { return m_prepared; }
+    ReportLayout &frxReport1() { return m_job.frxReport1(); }
+    const UserDataSet &frxUserDataSet1() const { return m_job.frxUserDataSet1(); }
+    const PreparedReport &preparedReport() const { return m_job.pages(); }
     // The open preview window, null when none is open.
     ReportPreview *preview() const;
-    bool isBuilding() const { return m_builder != nullptr || m_exporting; }
+    bool isBuilding() const { return m_job.isBuilding() || m_exporting; }
 
-    // For tests: the day the date memo shows and the records per slice of a previewed build.
+    // For tests: the day the date memo shows, and at most this many records per slice of a
+    // previewed build (a slice otherwise ends after a few milliseconds of work).
     void setClock(std::function<QDate()> today) { m_today = std::move(today); }
     void setSliceRecords(int records) { m_sliceRecords = qMax(1, records); }
 
@@ -87,7 +89,7 @@ signals:
 
 private:
     void prepare(const ReportTables &tables, bool showReadings);
-    void startBuild();
+    bool buildAndWrite(const QString &fileName, const ReportWriter &writer, Progress &progress);
     void buildSlice();
     void endBuild(bool complete);
     void ensurePreview();
@@ -97,17 +99,13 @@ private:
     RegionalSettings m_regional;
     QWidget *m_window;
     std::function<QDate()> m_today = &QDate::currentDate;
-    int m_sliceRecords = 500;
+    int m_sliceRecords = std::numeric_limits<int>::max();
 
-    ReportLayout m_layout;
-    UserDataSet m_dataSet;
-    ReportRows m_rows;
-    ValueResolver m_resolver{m_rows, m_dataSet};
-    PreparedReport m_prepared;
+    ReportJob m_job;
     // The print job name of the prepared report's table.
     QString m_jobName;
-    std::unique_ptr<ReportBuilder> m_builder;
     QTimer m_sliceTimer;
+    QElapsedTimer m_sinceShown; // since the preview last showed the build's progress
     bool m_exporting = false;
     QPointer<ReportPreview> m_preview;
 };

@@ -42,10 +42,10 @@ void paintPage(QPainter &painter, const PreparedPage &page)
     std::array<int, 3> fontPixels{};
     int currentFont = -1;
     std::vector<QLineF> frames;
-    frames.reserve(page.boxes.size() * 4);
+    frames.reserve(page.boxes().size() * 4);
 
-    for (const PreparedBox &box : page.boxes) {
-        const MemoStyle &style = *box.style;
+    for (const PreparedBox &box : page.boxes()) {
+        const MemoStyle &style = page.style(box);
         const QRectF rect(box.leftPx, box.topPx, box.widthPx, box.heightPx);
         if (style.frame) {
             frames.emplace_back(rect.topLeft(), rect.topRight());
@@ -53,7 +53,8 @@ void paintPage(QPainter &painter, const PreparedPage &page)
             frames.emplace_back(rect.topLeft(), rect.bottomLeft());
             frames.emplace_back(rect.topRight(), rect.bottomRight());
         }
-        const std::vector<textlayout::Line> lines = textlayout::layoutBox(box);
+        const std::vector<textlayout::Line> lines =
+            textlayout::layoutBox(style, box.widthPx, box.heightPx, page.text(box));
         if (lines.empty())
             continue;
         const int fontIndex = int(style.font);
@@ -69,7 +70,8 @@ void paintPage(QPainter &painter, const PreparedPage &page)
         }
         painter.setClipRect(rect, Qt::ReplaceClip);
         for (const textlayout::Line &line : lines)
-            painter.drawText(QPointF(box.leftPx + line.xPx, box.topPx + line.baselinePx), line.text);
+            painter.drawText(QPointF(box.leftPx + line.xPx, box.topPx + line.baselinePx),
+                             QString::fromRawData(line.text.data(), line.text.size()));
     }
     painter.setClipping(false);
     painter.drawLines(frames.data(), int(frames.size()));

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
+#include <memory>
 #include <vector>
 
 // A prepared report page: positioned, expanded texts, nothing else. The preview, the printer,
-// the PDF writer and the CSV writer all read these and never go back to the table.
+// the PDF writer and the CSV writer all read these and never go back to the table or the
+// layout: a page is a plain value that may outlive both.
 
 enum class ReportFont : unsigned char { ArialRegular, ArialBold, SegoeUiBold };
 enum class HAlign : unsigned char { Left, Center, Right };
@@ -22,21 +25,53 @@ struct MemoStyle
     bool frame = false;           // 1 px solid black on all four sides
 };
 
+// The styles the boxes of one build refer to by index, shared by all its pages.
+using StyleTable = std::vector<MemoStyle>;
+
 // One memo on a page. Positions and sizes in report pixels (96 per inch) from the page's
-// top-left corner of the printable area (the margins are not included).
+// top-left corner of the printable area (the margins are not included). The text is a
+// stretch of the page's text buffer, so a box owns no allocation of its own.
 struct PreparedBox
 {
-    const MemoStyle *style = nullptr; // owned by the layout, lives as long as it
     double leftPx = 0;
     double topPx = 0;
     double widthPx = 0;
     double heightPx = 0;
-    QString text;                     // after field expansion; '\n' separates stored lines
+    quint32 textStart = 0;  // in the page's texts
+    quint32 textLength = 0;
+    quint16 style = 0;      // index into the page's styles
 };
 
-struct PreparedPage
+class PreparedPage
 {
-    std::vector<PreparedBox> boxes;   // band by band, memos in their stored order
+public:
+    // A page without boxes; boxes can be added only to a page given styles.
+    PreparedPage() = default;
+    explicit PreparedPage(std::shared_ptr<const StyleTable> styles) : m_styles(std::move(styles)) {}
+
+    // Appends a box. text: after field expansion, '\n' separating stored lines. A style index
+    // outside the page's styles raises std::out_of_range and adds nothing.
+    void addBox(int style, double leftPx, double topPx, double widthPx, double heightPx, QStringView text);
+    // Room for this many more boxes with this many more UTF-16 units of text in all.
+    void reserve(std::size_t boxes, qsizetype textUnits);
+
+    const std::vector<PreparedBox> &boxes() const { return m_boxes; }
+    const MemoStyle &style(const PreparedBox &box) const { return (*m_styles)[box.style]; }
+    QStringView text(const PreparedBox &box) const
+    {
+        return QStringView(m_texts).sliced(qsizetype(box.textStart), qsizetype(box.textLength));
+    }
+    const std::shared_ptr<const StyleTable> &styles() const { return m_styles; }
+    // What the page holds on the heap for its boxes and texts, reserved room included.
+    std::size_t memoryBytes() const
+    {
+        return m_boxes.capacity() * sizeof(PreparedBox) + std::size_t(m_texts.capacity()) * sizeof(char16_t);
+    }
+
+private:
+    std::shared_ptr<const StyleTable> m_styles;
+    std::vector<PreparedBox> m_boxes; // band by band, memos in their stored order
+    QString m_texts;                  // every box's text, one after the other
 };
 
 // The pages of one build, in report order.

@@ -4,11 +4,12 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 struct ReportBand;
-struct ReportMemo;
 class ReportLayout;
+class ReportOutput;
 class UserDataSet;
 class ValueResolver;
 
@@ -20,14 +21,17 @@ class ValueResolver;
 class ReportBuilder
 {
 public:
+    // With an output, each page goes there once it is complete and out keeps only the page
+    // being filled; without one, out keeps every page.
     ReportBuilder(const ReportLayout &layout, UserDataSet &dataSet, const ValueResolver &resolver,
-                  PreparedReport &out);
+                  PreparedReport &out, ReportOutput *output = nullptr);
 
     // Discards the pages in out, prints the title and moves to the first record. Memo
-    // visibility and texts are read here; later changes of the layout wait for the next build.
+    // visibility, texts and styles are read here; later changes of the layout wait for the
+    // next build, and the pages never refer back to it.
     void start();
-    // Prints up to maxRecords data lines; true once the last record is printed. Errors of the
-    // resolver propagate; the pages printed so far stay in out.
+    // Prints up to maxRecords data lines; true once the last record is printed (and its page
+    // handed to the output). Errors of the resolver propagate; the pages printed so far stay.
     bool step(int maxRecords);
 
     bool finished() const { return m_finished; }
@@ -42,20 +46,33 @@ private:
     };
     struct CompiledMemo
     {
-        const ReportMemo *memo;
+        int style;      // index into the build's style table
+        double leftPx;
+        double topPx;
+        double widthPx;
+        double heightPx;
         std::vector<Segment> segments;
     };
-    using CompiledBand = std::vector<CompiledMemo>;
+    struct CompiledBand
+    {
+        double heightPx = 0;
+        std::vector<CompiledMemo> memos;
+    };
 
-    static CompiledBand compile(const ReportBand &band);
-    QString expand(const CompiledMemo &memo) const;
-    void print(const ReportBand &band, const CompiledBand &compiled);
+    CompiledBand compile(const ReportBand &band, StyleTable &styles) const;
+    QStringView expand(const CompiledMemo &memo);
+    void print(const CompiledBand &band);
+    void newPage(std::size_t expectedBoxes);
+    void finish();
 
     const ReportLayout &m_layout;
     UserDataSet &m_dataSet;
     const ValueResolver &m_resolver;
     PreparedReport &m_out;
+    ReportOutput *m_output;
+    std::shared_ptr<const StyleTable> m_styles;
     CompiledBand m_data;
+    QString m_value;    // the text of the memo being expanded
     double m_pageHeightPx = 0;
     double m_cursorPx = 0;
     int m_recordsBuilt = 0;

@@ -4,6 +4,9 @@
 #include "tables/cellsource.h"
 #include "tables/tabledefinition.h"
 
+#include <algorithm>
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -12,6 +15,10 @@ namespace {
 // in either table is the table definition's.
 constexpr int kFieldNumbers[reportfields::kReadings] = {1,  2,  3,  4,  5,  6,  7,  8,  12, 13,
                                                         14, 15, 16, 17, 18, 19, 20, 21, 22};
+
+// Texts are copied into blocks of this many UTF-16 units (2 MiB, one huge page); a longer row
+// gets a block of its own.
+constexpr std::size_t kBlockUnits = std::size_t(1) << 20;
 
 QString fieldName(int number)
 {
@@ -49,29 +56,84 @@ int reportfields::indexOf(QStringView name)
     return -1;
 }
 
-ReportRows ReportRows::capture(const CellSource &table, TableKind kind, bool withReadings)
+ReportRows::Columns ReportRows::columnsOf(TableKind kind)
 {
     const TableDefinition &definition = definitionOf(kind);
-    int columns[reportfields::kReadings];
+    Columns columns;
     for (int i = 0; i < reportfields::kReadings; ++i)
-        columns[i] = definition.columnOfReportField(kFieldNumbers[i]);
+        columns.fields[std::size_t(i)] = definition.columnOfReportField(kFieldNumbers[i]);
+    columns.firstReading = definition.firstReadingColumn;
+    return columns;
+}
+
+void ReportRows::readRow(const CellSource &table, const Columns &columns, bool withReadings, int row,
+                         RowTexts &texts)
+{
+    for (int f = 0; f < reportfields::kReadings; ++f)
+        texts[std::size_t(f)] = table.cellText(columns.fields[std::size_t(f)], row);
+    texts[reportfields::kReadings] = withReadings ? readingsText(table, columns.firstReading, row) : QString();
+}
+
+ReportRows ReportRows::capture(const CellSource &table, TableKind kind, bool withReadings)
+{
+    const Columns columns = columnsOf(kind);
     ReportRows rows;
     rows.m_rowCount = table.rowCount();
-    rows.m_values.resize(size_t(rows.m_rowCount) * reportfields::kCount);
-    QString *out = rows.m_values.data();
+    rows.m_rowTexts.reserve(std::size_t(rows.m_rowCount));
+    rows.m_ends.reserve(std::size_t(rows.m_rowCount) * reportfields::kCount);
+    RowTexts texts;
     for (int row = 0; row < rows.m_rowCount; ++row) {
-        for (int column : columns)
-            *out++ = table.cellText(column, row);
-        if (withReadings)
-            *out = readingsText(table, definition.firstReadingColumn, row);
-        ++out;
+        readRow(table, columns, withReadings, row, texts);
+        std::size_t units = 0;
+        for (const QString &text : texts)
+            units += std::size_t(text.size());
+        char16_t *out = rows.allocate(units);
+        rows.m_rowTexts.push_back(out);
+        quint32 end = 0;
+        for (const QString &text : texts) {
+            std::memcpy(out + end, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
+            end += quint32(text.size());
+            rows.m_ends.push_back(end);
+        }
     }
     return rows;
 }
 
-const QString &ReportRows::value(int row, int field) const
+ReportRows ReportRows::borrow(const CellSource &table, TableKind kind, bool withReadings)
+{
+    ReportRows rows;
+    rows.m_rowCount = table.rowCount();
+    rows.m_table = &table;
+    rows.m_columns = columnsOf(kind);
+    rows.m_withReadings = withReadings;
+    if (rows.m_rowCount > 0)
+        rows.value(0, 0);
+    return rows;
+}
+
+char16_t *ReportRows::allocate(std::size_t units)
+{
+    if (m_blocks.empty() || m_blocks.back().memory.size() / sizeof(char16_t) - m_blocks.back().usedUnits < units)
+        m_blocks.push_back({LargeMemory(std::max(units, kBlockUnits) * sizeof(char16_t)), 0});
+    Block &block = m_blocks.back();
+    char16_t *at = reinterpret_cast<char16_t *>(block.memory.data()) + block.usedUnits;
+    block.usedUnits += units;
+    return at;
+}
+
+QStringView ReportRows::value(int row, int field) const
 {
     if (row < 0 || row >= m_rowCount || field < 0 || field >= reportfields::kCount)
         throw AppError(u"Report row %1 out of bounds"_s.arg(row));
-    return m_values[size_t(row) * reportfields::kCount + size_t(field)];
+    if (m_table) {
+        if (row != m_heldRow) {
+            m_heldRow = -1; // a row that fails to read is not held
+            readRow(*m_table, m_columns, m_withReadings, row, m_held);
+            m_heldRow = row;
+        }
+        return m_held[std::size_t(field)];
+    }
+    const quint32 *ends = m_ends.data() + std::size_t(row) * reportfields::kCount;
+    const quint32 start = field == 0 ? 0 : ends[field - 1];
+    return QStringView(m_rowTexts[std::size_t(row)] + start, qsizetype(ends[field] - start));
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/largememory.h"
 #include "tables/tablekind.h"
 
 #include <QString>
 #include <QStringView>
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 class CellSource;
@@ -18,23 +21,60 @@ inline constexpr int kReadings = kCount - 1;
 int indexOf(QStringView name);
 } // namespace reportfields
 
-// The texts a build reads, copied from the active table when the build starts, so that
-// switching tabs, sorting, deleting or loading while a long build runs cannot mix tables or
-// fail half-way. The copies share their text with the table (implicit sharing).
+// The texts a build reads. The window's builds copy them from the active table when they
+// start, so that switching tabs, sorting, deleting or loading while a long build runs cannot
+// mix tables or fail half-way; each row's texts then lie one after the other in large blocks,
+// with no allocation per text: a million rows cost their characters and 88 bytes a row.
 class ReportRows
 {
 public:
     ReportRows() = default;
+    ReportRows(ReportRows &&) noexcept = default;
+    ReportRows &operator=(ReportRows &&) noexcept = default;
 
     // The report columns of every row; the readings field only when withReadings (it is
     // read only while its memo is visible). Raises the table's AppError when it lacks a column.
     static ReportRows capture(const CellSource &table, TableKind kind, bool withReadings);
+    // The same texts read from the table as a build asks for them, one row held at a time, for
+    // a caller whose table stays as it is until the build ends (the command line): nothing is
+    // copied ahead. The table must outlive the rows. A missing column raises here already.
+    static ReportRows borrow(const CellSource &table, TableKind kind, bool withReadings);
 
     int rowCount() const { return m_rowCount; }
-    // Raises AppError outside the rows.
-    const QString &value(int row, int field) const;
+    // Raises AppError outside the rows. Valid as long as the rows.
+    QStringView value(int row, int field) const;
 
 private:
+    struct Block
+    {
+        LargeMemory memory;
+        std::size_t usedUnits = 0;
+    };
+
+    using RowTexts = std::array<QString, reportfields::kCount>;
+    // Where a table holds the report's fields and its first reading.
+    struct Columns
+    {
+        std::array<int, reportfields::kReadings> fields{};
+        int firstReading = 0;
+    };
+
+    static Columns columnsOf(TableKind kind);
+    // The report texts of one row of the table; the readings empty unless withReadings.
+    static void readRow(const CellSource &table, const Columns &columns, bool withReadings, int row,
+                        RowTexts &texts);
+    // Room for a row of that many UTF-16 units, in the last block or a new one.
+    char16_t *allocate(std::size_t units);
+
     int m_rowCount = 0;
-    std::vector<QString> m_values; // row-major, reportfields::kCount per row
+    std::vector<const char16_t *> m_rowTexts; // where each row's texts start
+    std::vector<quint32> m_ends;              // reportfields::kCount per row: each text's end in its row
+    std::vector<Block> m_blocks;
+
+    // Borrowed rows: the table, and the one row read from it last.
+    const CellSource *m_table = nullptr;
+    Columns m_columns;
+    bool m_withReadings = false;
+    mutable int m_heldRow = -1;
+    mutable RowTexts m_held;
 };

@@ -63,17 +63,16 @@ void wrapStoredLine(QStringView line, ReportFont font, double fontHeightPx, doub
 
 } // namespace
 
-std::vector<Line> layoutBox(const PreparedBox &box)
+std::vector<Line> layoutBox(const MemoStyle &style, double widthPx, double heightPx, QStringView text)
 {
     std::vector<Line> lines;
-    if (box.text.isEmpty() || !box.style)
+    if (text.isEmpty())
         return lines;
 
-    const MemoStyle &style = *box.style;
     const fontmetrics::FontFace &face = fontmetrics::face(style.font);
     const double ascentPx = face.ascent * style.fontHeightPx / face.unitsPerEm;
     const double lineHeightPx = (face.ascent - face.descent) * style.fontHeightPx / face.unitsPerEm;
-    const double innerWidthPx = box.widthPx - kInsetLeftPx - kInsetRightPx;
+    const double innerWidthPx = widthPx - kInsetLeftPx - kInsetRightPx;
 
     struct Piece
     {
@@ -82,7 +81,7 @@ std::vector<Line> layoutBox(const PreparedBox &box)
     };
     std::vector<Piece> pieces;
     std::vector<Span> spans;
-    const QStringView all(box.text);
+    const QStringView all = text;
     qsizetype lineStart = 0;
     while (lineStart <= all.size()) {
         qsizetype lineEnd = all.indexOf(u'\n', lineStart);
@@ -106,21 +105,19 @@ std::vector<Line> layoutBox(const PreparedBox &box)
     const double blockHeightPx = pieces.size() * lineHeightPx + (pieces.size() - 1) * kExtraLineSpacingPx;
     double topPx = kInsetTopPx;
     if (style.vAlign == VAlign::Center)
-        topPx = (box.heightPx - blockHeightPx) / 2;
+        topPx = (heightPx - blockHeightPx) / 2;
     else if (style.vAlign == VAlign::Bottom)
-        topPx = box.heightPx - kInsetBottomPx - blockHeightPx;
+        topPx = heightPx - kInsetBottomPx - blockHeightPx;
 
     for (const Piece &p : pieces) {
-        if (topPx >= box.heightPx)
+        if (topPx >= heightPx)
             break;
         double xPx = kInsetLeftPx;
         if (style.hAlign == HAlign::Center)
             xPx += (innerWidthPx - p.widthPx) / 2;
         else if (style.hAlign == HAlign::Right)
             xPx += innerWidthPx - p.widthPx;
-        // A line that is the whole text shares it instead of copying it.
-        const bool whole = p.text.size() == box.text.size();
-        lines.push_back({whole ? box.text : p.text.toString(), xPx, topPx + ascentPx});
+        lines.push_back({p.text, xPx, topPx + ascentPx});
         topPx += stepPx;
     }
     return lines;

@@ -2,7 +2,7 @@
 
 #include "report/preparedpage.h"
 
-#include <QString>
+#include <QStringView>
 
 #include <vector>
 
@@ -12,15 +12,15 @@ namespace textlayout {
 
 struct Line
 {
-    QString text;
+    QStringView text;      // a stretch of the box's text
     double xPx = 0;        // left end of the text, from the box's left edge
     double baselinePx = 0; // from the box's top edge
 };
 
-// The lines of the box: each stored line ('\n'-separated) word-wrapped on its own to the
+// The lines of a box of that style and size: each stored line ('\n'-separated) word-wrapped on its own to the
 // inner width (the width less the 2 px insets left and right), with the memo's alignment,
 // 1 px top inset and 2 px extra spacing between lines. Lines that start below the box's
 // bottom are left out; what overhangs the box is for the output to clip.
-std::vector<Line> layoutBox(const PreparedBox &box);
+std::vector<Line> layoutBox(const MemoStyle &style, double widthPx, double heightPx, QStringView text);
 
 } // namespace textlayout

@@ -5,12 +5,12 @@
 
 void ValueResolver::frxReport1GetValue(QStringView varName, QString &value) const
 {
-    getValue(reportfields::indexOf(varName), value);
+    const int field = reportfields::indexOf(varName);
+    if (field >= 0)
+        value = this->value(field).toString();
 }
 
-void ValueResolver::getValue(int field, QString &value) const
+QStringView ValueResolver::value(int field) const
 {
-    if (field < 0)
-        return;
-    value = m_rows.value(m_dataSet.recNo(), field);
+    return m_rows.value(m_dataSet.recNo(), field);
 }

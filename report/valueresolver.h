@@ -15,8 +15,9 @@ public:
 
     // Known names (any letter case) set value; any other name leaves it untouched.
     void frxReport1GetValue(QStringView varName, QString &value) const;
-    // The same for a field index from reportfields::indexOf, looked up once per memo.
-    void getValue(int field, QString &value) const;
+    // The text of a field index from reportfields::indexOf (a known field, looked up once per
+    // memo), valid as long as the rows.
+    QStringView value(int field) const;
 
 private:
     const ReportRows &m_rows;

@@ -55,9 +55,11 @@ enum class After {
 };
 
 constexpr qint64 kSizeLimitBytes = 2000;
-constexpr rlim_t kAddressSpaceBytes = rlim_t(250) << 20;
+// The program exports the small example within 100 MB of address space, while loading the large
+// archive alone takes about twice this limit: the margin holds both ways as either side changes.
+constexpr rlim_t kAddressSpaceBytes = rlim_t(150) << 20;
 constexpr uid_t kOtherOwner = 65534; // nobody / nogroup
-constexpr int kLargeArchiveRecords = 100000;
+constexpr int kLargeArchiveRecords = 200000;
 
 bool isFifo(const QString &fileName)
 {
@@ -102,7 +104,7 @@ private:
     QTemporaryDir m_shared;
     QByteArray m_archive; // the basic example archive
     QByteArray m_report;  // its CSV report, as written to a new regular file
-    QString m_large;      // an archive large enough for a report of seconds and 500 MB
+    QString m_large;      // an archive whose load alone outgrows the address-space limit
 };
 
 void TestCommandLineEdges::initTestCase()

@@ -10,8 +10,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double kMm = 3.77953;
-const MemoStyle kDataMemo{u"Memo7"_s, ReportFont::ArialRegular, 13, HAlign::Center, VAlign::Top, true};
-const MemoStyle kHeaderMemo{u"Memo35"_s, ReportFont::ArialBold, 13, HAlign::Center, VAlign::Top, true};
 
 } // namespace
 
@@ -107,8 +105,7 @@ void TestCsvField::fieldOfABox()
     QFETCH(bool, header);
     QFETCH(double, widthPx);
     QFETCH(QByteArray, expected);
-    const PreparedBox box{header ? &kHeaderMemo : &kDataMemo, 0, 0, widthPx, 5 * kMm, text};
-    QCOMPARE(csv::boxField(box, *m_ansi), expected);
+    QCOMPARE(csv::boxField(header ? ReportFont::ArialBold : ReportFont::ArialRegular, widthPx, text, *m_ansi), expected);
 }
 
 QTEST_APPLESS_MAIN(TestCsvField)

@@ -81,14 +81,21 @@ void TestCsvPageGrid::spansCells()
 
 namespace {
 
-PreparedBox box(double leftPx, double topPx, double widthPx, double heightPx)
+struct Rect
 {
-    PreparedBox b;
-    b.leftPx = leftPx;
-    b.topPx = topPx;
-    b.widthPx = widthPx;
-    b.heightPx = heightPx;
-    return b;
+    double leftPx;
+    double topPx;
+    double widthPx;
+    double heightPx;
+};
+
+// A page of empty boxes of one style at these places, in this order.
+PreparedPage pageOf(std::initializer_list<Rect> rects)
+{
+    PreparedPage page(std::make_shared<const StyleTable>(1));
+    for (const Rect &r : rects)
+        page.addBox(0, r.leftPx, r.topPx, r.widthPx, r.heightPx, QStringView());
+    return page;
 }
 
 // The box index of every cell, row by row.
@@ -109,14 +116,13 @@ constexpr int no = csv::PageGrid::kNoBox;
 
 void TestCsvPageGrid::placesBoxesOnTheGrid()
 {
-    PreparedPage page;
-    page.boxes = {
-        box(0, 0, 20, 10),    // 0
-        box(20, 0, 10, 10),   // 1
-        box(0, 10.3, 30, 5),  // 2: its top absorbs the bottom edge of the boxes above
-        box(20, 0, 10, 10),   // 3: over box 1, written later, so it owns the cell
-        box(30, 15.3, 0, 0),  // 4: no extent, no cell, yet its edges count
-    };
+    const PreparedPage page = pageOf({
+        {0, 0, 20, 10},    // 0
+        {20, 0, 10, 10},   // 1
+        {0, 10.3, 30, 5},  // 2: its top absorbs the bottom edge of the boxes above
+        {20, 0, 10, 10},   // 3: over box 1, written later, so it owns the cell
+        {30, 15.3, 0, 0},  // 4: no extent, no cell, yet its edges count
+    });
     const csv::PageGrid grid(page);
     QCOMPARE(grid.xEdges(), (Edges{0, 20, 30}));
     QCOMPARE(grid.yEdges(), (Edges{0, 10.3, 15.3}));
@@ -126,8 +132,7 @@ void TestCsvPageGrid::placesBoxesOnTheGrid()
 
 void TestCsvPageGrid::leavesOutBoxesWithoutFiniteGeometry()
 {
-    PreparedPage page;
-    page.boxes = {box(qQNaN(), 0, 10, 10), box(0, 0, 10, qInf()), box(0, 0, 10, 10)};
+    const PreparedPage page = pageOf({{qQNaN(), 0, 10, 10}, {0, 0, 10, qInf()}, {0, 0, 10, 10}});
     const csv::PageGrid grid(page);
     QCOMPARE(grid.xEdges(), (Edges{0, 10}));
     QCOMPARE(grid.yEdges(), (Edges{0, 10}));

@@ -45,9 +45,9 @@ class HandReport
 public:
     explicit HandReport(const std::vector<Fields> &rows, const QString &date)
     {
-        PreparedPage first;
-        first.boxes.push_back(box(m_titleModel, 226 * kMm, 0, 25 * kMm, 8 * kMm, u"ЛИРАС-Д7"_s));
-        first.boxes.push_back(box(m_titleDate, 251 * kMm, 0, 26 * kMm, 8 * kMm, date));
+        PreparedPage first(m_styles);
+        first.addBox(TitleModel, 226 * kMm, 0, 25 * kMm, 8 * kMm, u"ЛИРАС-Д7");
+        first.addBox(TitleDate, 251 * kMm, 0, 26 * kMm, 8 * kMm, date);
         if (!rows.empty())
             addHeader(first, 9 * kMm);
         double topPx = 18 * kMm;
@@ -58,7 +58,7 @@ public:
         page = &report.pages.back();
         for (const Fields &row : rows) {
             if (onPage == pageCapacity) {
-                report.pages.emplace_back();
+                report.pages.emplace_back(m_styles);
                 page = &report.pages.back();
                 topPx = 0;
                 onPage = 0;
@@ -100,31 +100,28 @@ private:
         return result;
     }
 
-    static PreparedBox box(const MemoStyle &style, double leftPx, double topPx, double widthPx, double heightPx,
-                           const QString &text)
-    {
-        return PreparedBox{&style, leftPx, topPx, widthPx, heightPx, text};
-    }
-
     void addHeader(PreparedPage &page, double topPx) const
     {
         const std::vector<Column> cols = columns();
         for (const Column &c : cols)
-            page.boxes.push_back(box(m_header, c.headerLeftPx, topPx, c.widthPx, 9 * kMm, c.header));
+            page.addBox(Header, c.headerLeftPx, topPx, c.widthPx, 9 * kMm, c.header);
     }
 
     void addDataLine(PreparedPage &page, double topPx, const Fields &row) const
     {
         const std::vector<Column> cols = columns();
         for (int c = 0; c < 19; ++c)
-            page.boxes.push_back(box(m_data, cols[c].dataLeftPx, topPx, cols[c].widthPx, 5 * kMm, row[c]));
-        page.boxes.push_back(box(m_data, 1042.98485, topPx, 10 * kMm, 5 * kMm, row[19]));
+            page.addBox(Data, cols[c].dataLeftPx, topPx, cols[c].widthPx, 5 * kMm, row[c]);
+        page.addBox(Data, 1042.98485, topPx, 10 * kMm, 5 * kMm, row[19]);
     }
 
-    MemoStyle m_titleModel{u"Memo38"_s, ReportFont::SegoeUiBold, 13, HAlign::Right, VAlign::Center, false};
-    MemoStyle m_titleDate{u"Memo40"_s, ReportFont::ArialRegular, 13, HAlign::Right, VAlign::Center, false};
-    MemoStyle m_header{u"Memo20"_s, ReportFont::ArialBold, 13, HAlign::Center, VAlign::Top, true};
-    MemoStyle m_data{u"Memo1"_s, ReportFont::ArialRegular, 13, HAlign::Center, VAlign::Top, true};
+    enum Style { TitleModel, TitleDate, Header, Data };
+    const std::shared_ptr<const StyleTable> m_styles = std::make_shared<const StyleTable>(StyleTable{
+        {u"Memo38"_s, ReportFont::SegoeUiBold, 13, HAlign::Right, VAlign::Center, false},
+        {u"Memo40"_s, ReportFont::ArialRegular, 13, HAlign::Right, VAlign::Center, false},
+        {u"Memo20"_s, ReportFont::ArialBold, 13, HAlign::Center, VAlign::Top, true},
+        {u"Memo1"_s, ReportFont::ArialRegular, 13, HAlign::Center, VAlign::Top, true},
+    });
 };
 
 // The same rows built by the report builder from a basic table, as the CSV command does.
@@ -387,12 +384,11 @@ void TestCsvWriter::onlyCoordinateDifferencesMatter()
 {
     // Positions from the paper's corner instead of the printable area's give the same file.
     const Export build(Source::Hand, {row1(), row2()});
-    PreparedReport shifted = build.report();
-    for (PreparedPage &page : shifted.pages) {
-        for (PreparedBox &box : page.boxes) {
-            box.leftPx += 10 * kMm;
-            box.topPx += 10 * kMm;
-        }
+    PreparedReport shifted;
+    for (const PreparedPage &page : build.report().pages) {
+        PreparedPage &moved = shifted.pages.emplace_back(page.styles());
+        for (const PreparedBox &box : page.boxes())
+            moved.addBox(box.style, box.leftPx + 10 * kMm, box.topPx + 10 * kMm, box.widthPx, box.heightPx, page.text(box));
     }
     NullProgress progress;
     const QString fileName = path(u"shifted.csv"_s);

@@ -17,24 +17,29 @@ namespace {
 constexpr int kWideColumn = 5;
 
 // The words the printed page shows in the box: its laid-out lines, split at spaces.
-QStringList expectedWords(const PreparedBox &box)
+std::vector<textlayout::Line> linesOf(const PreparedPage &page, const PreparedBox &box)
+{
+    return textlayout::layoutBox(page.style(box), box.widthPx, box.heightPx, page.text(box));
+}
+
+QStringList expectedWords(const PreparedPage &page, const PreparedBox &box)
 {
     QStringList words;
-    for (const textlayout::Line &line : textlayout::layoutBox(box))
-        words << line.text.split(u' ', Qt::SkipEmptyParts);
+    for (const textlayout::Line &line : linesOf(page, box))
+        words << line.text.toString().split(u' ', Qt::SkipEmptyParts);
     return words;
 }
 
 // The memo's name with the words, so that a mismatch says which cell it is.
-QString described(const PreparedBox &box, const QStringList &words)
+QString described(const PreparedPage &page, const PreparedBox &box, const QStringList &words)
 {
-    return box.style->name + u": "_s + words.join(u" | "_s);
+    return page.style(box).name + u": "_s + words.join(u" | "_s);
 }
 
 const PreparedBox *findBox(const PreparedPage &page, QStringView memo, int nth)
 {
-    for (const PreparedBox &box : page.boxes) {
-        if (box.style->name == memo && nth-- == 0)
+    for (const PreparedBox &box : page.boxes()) {
+        if (page.style(box).name == memo && nth-- == 0)
             return &box;
     }
     return nullptr;
@@ -103,9 +108,10 @@ void TestPdfText::everyTextInItsCell()
     qsizetype wordsInBoxes = 0;
     qsizetype wordsOnPages = 0;
     for (qsizetype p = 0; p < pages.size(); ++p) {
-        for (const PreparedBox &box : built.report.pages[std::size_t(p)].boxes) {
-            const QStringList expected = expectedWords(box);
-            QCOMPARE(described(box, wordsIn(pages[p], paperRectPt(box))), described(box, expected));
+        const PreparedPage &page = built.report.pages[std::size_t(p)];
+        for (const PreparedBox &box : page.boxes()) {
+            const QStringList expected = expectedWords(page, box);
+            QCOMPARE(described(page, box, wordsIn(pages[p], paperRectPt(box))), described(page, box, expected));
             boxesWithText += !expected.isEmpty();
             wordsInBoxes += expected.size();
         }
@@ -137,10 +143,11 @@ void TestPdfText::valuesExtractedExactly()
     FakeTable table = basicTable(2);
     table.setCell(kWideColumn, 1, value);
     const BuiltReport built(table, false);
-    const PreparedBox *box = findBox(built.report.pages.front(), u"Memo6", 1);
+    const PreparedPage &first = built.report.pages.front();
+    const PreparedBox *box = findBox(first, u"Memo6", 1);
     QVERIFY(box);
-    QCOMPARE(box->text, value);
-    QCOMPARE(textlayout::layoutBox(*box).size(), std::size_t(1)); // fits on one line
+    QCOMPARE(first.text(*box).toString(), value);
+    QCOMPARE(linesOf(first, *box).size(), std::size_t(1)); // fits on one line
 
     const QString fileName = write(built.report, QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_') + u".pdf"_s);
     QVERIFY(!fileName.isEmpty());
@@ -190,11 +197,12 @@ void TestPdfText::moreDistinctCharactersThanOneEncodingHolds()
     QCOMPARE(pages.size(), qsizetype(built.report.pages.size()));
     QString extracted;
     for (qsizetype p = 0; p < pages.size(); ++p) {
-        for (const PreparedBox &box : built.report.pages[std::size_t(p)].boxes) {
-            const QStringList expected = expectedWords(box);
-            QCOMPARE(described(box, wordsIn(pages[p], paperRectPt(box))), described(box, expected));
-            if (box.style->name == u"Memo5" || box.style->name == u"Memo6" || box.style->name == u"Memo7"
-                || box.style->name == u"Memo17")
+        const PreparedPage &page = built.report.pages[std::size_t(p)];
+        for (const PreparedBox &box : page.boxes()) {
+            const QStringList expected = expectedWords(page, box);
+            QCOMPARE(described(page, box, wordsIn(pages[p], paperRectPt(box))), described(page, box, expected));
+            const QString &name = page.style(box).name;
+            if (name == u"Memo5" || name == u"Memo6" || name == u"Memo7" || name == u"Memo17")
                 extracted += expected.join(QString());
         }
     }
@@ -264,11 +272,11 @@ void TestPdfText::anyTextGivesAValidFile()
     QVERIFY2(shown.faults.isEmpty(), qPrintable(shown.faults.join(u"; "_s)));
     int cells = 0;
     for (const PreparedPage &page : built.report.pages) {
-        for (const PreparedBox &box : page.boxes) {
-            if (box.style->name != u"Memo6" || box.text.isEmpty())
+        for (const PreparedBox &box : page.boxes()) {
+            if (page.style(box).name != u"Memo6" || page.text(box).isEmpty())
                 continue;
             QString expected;
-            for (const textlayout::Line &line : textlayout::layoutBox(box))
+            for (const textlayout::Line &line : linesOf(page, box))
                 expected += line.text;
             for (qsizetype i = 0; i < expected.size(); ++i) {
                 const bool paired = expected[i].isHighSurrogate() && i + 1 < expected.size()
@@ -278,7 +286,7 @@ void TestPdfText::anyTextGivesAValidFile()
                 else if (expected[i].isSurrogate())
                     expected[i] = QChar::ReplacementCharacter;
             }
-            QVERIFY2(shown.blocks.contains(expected), box.text.toUtf8().toHex(' ').constData());
+            QVERIFY2(shown.blocks.contains(expected), page.text(box).toUtf8().toHex(' ').constData());
             ++cells;
         }
     }

@@ -77,10 +77,7 @@ void TestCsvExport::runCsvCommand(const ReportTables &tables, const QString &ans
     NullProgress progress;
     m_controller->exportReport(
         tables, true, *m_saveDialog2,
-        [&ansi](const QString &fileName, const PreparedReport &report, Progress &p) {
-            return writeCsv(fileName, report, ansi, p);
-        },
-        progress);
+        [&ansi](const QString &fileName) { return std::make_unique<CsvOutput>(fileName, ansi); }, progress);
 }
 
 void TestCsvExport::exportPaths_data()

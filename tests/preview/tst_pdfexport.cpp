@@ -105,7 +105,8 @@ void TestPdfExport::runPdfCommand(const ReportTables &tables, const QString &ans
     m_platform->dialogs.fileAnswers.enqueue(answer);
     m_platform->dialogs.confirmAnswers.enqueue(replace);
     NullProgress progress;
-    m_controller->exportReport(tables, false, *m_saveDialog1, &writePdf, progress);
+    m_controller->exportReport(tables, false, *m_saveDialog1,
+                               [](const QString &fileName) { return std::make_unique<PdfOutput>(fileName); }, progress);
 }
 
 void TestPdfExport::commandPaths_data()

@@ -1,3 +1,4 @@
+#include "tests/report/recordingoutput.h"
 #include "tests/report/reportfixture.h"
 
 #include "platform/apperror.h"
@@ -23,6 +24,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <list>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -39,21 +43,13 @@ QStringList texts(const PreparedReport &report, QStringView memo)
 {
     QStringList result;
     for (const PreparedPage &page : report.pages) {
-        for (const PreparedBox &box : page.boxes) {
-            if (box.style->name == memo)
-                result << box.text;
+        for (const PreparedBox &box : page.boxes()) {
+            if (page.style(box).name == memo)
+                result << page.text(box).toString();
         }
     }
     return result;
 }
-
-// What a stub writer saw.
-struct WriterCall
-{
-    QString fileName;
-    int pages = 0;
-    QStringList readings;
-};
 
 } // namespace
 
@@ -127,11 +123,11 @@ int TestReportController::exportCsv(const ReportTables &tables, const QString &f
     m_platform->dialogs.fileAnswers.enqueue(file);
     std::unique_ptr<FileDialog> dialog = m_platform->dialogs.createFileDialog(FileDialog::Kind::Save);
     NullProgress progress;
-    int writes = 0;
+    std::list<OutputLog> logs;
     m_controller->exportReport(tables, true, *dialog,
-                               [&](const QString &, const PreparedReport &, Progress &) { return ++writes > 0; },
+                               [&](const QString &) { return std::make_unique<RecordingOutput>(logs.emplace_back()); },
                                progress);
-    return writes;
+    return int(std::count_if(logs.begin(), logs.end(), [](const OutputLog &log) { return log.finished; }));
 }
 
 void TestReportController::noDataInEitherTable()
@@ -194,7 +190,7 @@ void TestReportController::titleOnlyWhenTheActiveTableIsEmpty()
     QVERIFY(m_platform->dialogs.messages().isEmpty());
     const PreparedReport &report = m_controller->preparedReport();
     QCOMPARE(report.pages.size(), size_t(1));
-    QCOMPARE(report.pages[0].boxes.size(), size_t(2));
+    QCOMPARE(report.pages[0].boxes().size(), size_t(2));
 }
 
 void TestReportController::buildKeepsItsSnapshotWhileTablesChange()
@@ -208,10 +204,12 @@ void TestReportController::buildKeepsItsSnapshotWhileTablesChange()
     QVERIFY(m_controller->preparedReport().pages.size() < 10);
     QAction *print = m_controller->preview()->findChild<QAction *>(u"printAction"_s);
     QVERIFY(print);
-    QTRY_VERIFY(!print->isEnabled()); // printing waits for the whole report
+    QVERIFY(!print->isEnabled()); // printing waits for the whole report
 
-    // Mid-build: the user switches to the other tab and asks again, then sorts and deletes.
-    QTest::qWait(5);
+    // Mid-build, a slice or two on: the user switches to the other tab and asks again, then
+    // sorts and deletes.
+    QCoreApplication::processEvents();
+    QVERIFY(m_controller->isBuilding());
     m_controller->showReport({basic, individual, TableKind::Individual});
     basic.moveRow(1999, 0);
     basic.removeRow(5);
@@ -323,7 +321,9 @@ void TestReportController::closingThePreviewEndsItsBuild()
     m_controller->setSliceRecords(50);
     QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
     m_controller->showReport({basic, individual, TableKind::Basic});
-    QTRY_VERIFY(m_controller->preparedReport().pages.size() > 1);
+    // A slice at a time, so that the build is surely still running.
+    while (m_controller->preparedReport().pages.size() <= 1)
+        QCoreApplication::processEvents();
     QVERIFY(m_controller->isBuilding());
     QPointer<ReportPreview> preview = m_controller->preview();
     if (programExits) {
@@ -334,6 +334,7 @@ void TestReportController::closingThePreviewEndsItsBuild()
         QTRY_VERIFY(!preview);
         QVERIFY(!m_controller->preview());
         QVERIFY(!m_controller->isBuilding());
+        QVERIFY(m_controller->preparedReport().pages.empty()); // nothing shows them any more
     }
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), false);
@@ -563,10 +564,11 @@ void TestReportController::exportFlow()
 
     const FakeTable basic = basicTable(2);
     const FakeTable individual(TableKind::Individual);
-    QList<WriterCall> calls;
-    const ReportWriter writer = [&](const QString &fileName, const PreparedReport &report, Progress &) {
-        calls.append({fileName, int(report.pages.size()), texts(report, u"Memo42")});
-        return writerResult;
+    std::list<OutputLog> calls;
+    const ReportWriter writer = [&](const QString &fileName) {
+        OutputLog &log = calls.emplace_back();
+        log.fileName = fileName;
+        return std::make_unique<RecordingOutput>(log, writerResult);
     };
     NullProgress progress;
     m_controller->exportReport({basic, individual, TableKind::Basic}, csv, *dialog, writer, progress);
@@ -579,12 +581,14 @@ void TestReportController::exportFlow()
     }
     QCOMPARE(m_platform->dialogs.messages(), messages);
     if (written.isEmpty()) {
-        QVERIFY(calls.isEmpty());
+        QVERIFY(calls.empty());
         QVERIFY(m_controller->preparedReport().pages.empty()); // nothing built either
     } else {
-        QCOMPARE(calls.size(), 1);
-        QCOMPARE(calls[0].fileName, dir.filePath(written));
-        QCOMPARE(calls[0].pages, 1);
+        QCOMPARE(calls.size(), size_t(1));
+        const OutputLog &call = calls.front();
+        QCOMPARE(call.fileName, dir.filePath(written));
+        QVERIFY(call.finished);
+        QCOMPARE(call.report.pages.size(), size_t(1));
         // Only the CSV carries the readings.
         QStringList readings;
         for (int row = 0; csv && row < 2; ++row) {
@@ -593,7 +597,9 @@ void TestReportController::exportFlow()
                 text += u";r%1c%2"_s.arg(row).arg(column);
             readings << text;
         }
-        QCOMPARE(calls[0].readings, readings);
+        QCOMPARE(texts(call.report, u"Memo42"), readings);
+        // No window shows the pages: each went to the output and none stayed behind.
+        QVERIFY(m_controller->preparedReport().pages.empty());
     }
     QVERIFY(!m_controller->preview()); // exports open no window
     QCOMPARE(m_controller->frxReport1().findMemo(u"Memo42")->visible, csv);
@@ -665,11 +671,12 @@ void TestReportController::exportShowsItsProgressWindow()
     std::unique_ptr<FileDialog> dialog = m_platform->dialogs.createFileDialog(FileDialog::Kind::Save);
     ProgressWindow progress(u"Экспорт"_s);
     int maximumSeen = -1;
+    OutputLog log;
     m_controller->exportReport({basic, individual, TableKind::Basic}, false, *dialog,
-                               [&](const QString &, const PreparedReport &, Progress &p) {
-                                   auto *bar = static_cast<ProgressWindow &>(p).findChild<QProgressBar *>();
-                                   maximumSeen = bar->maximum();
-                                   return true;
+                               [&](const QString &) {
+                                   return std::make_unique<RecordingOutput>(log, true, [&] {
+                                       maximumSeen = progress.findChild<QProgressBar *>()->maximum();
+                                   });
                                },
                                progress);
     QVERIFY(progress.isVisible());

@@ -50,9 +50,7 @@ struct ExportRun
     ReportWriter csvWriter() const
     {
         const AnsiCodePage &ansi = *platform.ansi;
-        return [&ansi](const QString &file, const PreparedReport &report, Progress &progress) {
-            return writeCsv(file, report, ansi, progress);
-        };
+        return [&ansi](const QString &file) { return std::make_unique<CsvOutput>(file, ansi); };
     }
 
     // Answers the dialog with `answer` and exports the basic table (tab 0).
@@ -134,7 +132,8 @@ void TestReportExport::pdfOf35Rows()
     const FakeTable individual(TableKind::Individual);
 
     ExportRun run;
-    run.exportBasic(basic, individual, false, u"report.pdf"_s, &writePdf);
+    run.exportBasic(basic, individual, false, u"report.pdf"_s,
+                    [](const QString &file) { return std::make_unique<PdfOutput>(file); });
     QVERIFY(run.platform.dialogs.messages().isEmpty());
 
     QProcess text;

@@ -50,11 +50,11 @@ void TestReportPainter::framesAreLinesOnTheEdges()
 {
     MemoStyle framed;
     framed.frame = true;
-    MemoStyle bare;
-    PreparedPage page;
-    page.boxes.push_back({&framed, 20, 20, 100, 40, QString()});
-    page.boxes.push_back({&framed, 120, 20, 100, 40, QString()});
-    page.boxes.push_back({&bare, 20, 100, 100, 40, QString()});
+    const MemoStyle bare;
+    PreparedPage page(std::make_shared<const StyleTable>(StyleTable{framed, bare}));
+    page.addBox(0, 20, 20, 100, 40, QStringView());
+    page.addBox(0, 120, 20, 100, 40, QStringView());
+    page.addBox(1, 20, 100, 100, 40, QStringView());
     const QImage image = paint(page);
 
     QVERIFY(hasInk(image, QRect(20, 40, 1, 1)));  // left edge
@@ -78,8 +78,8 @@ void TestReportPainter::textIsClippedToItsMemo()
     QFETCH(QString, text);
     MemoStyle style;
     style.hAlign = HAlign::Left;
-    PreparedPage page;
-    page.boxes.push_back({&style, 50, 50, 60, 18.9, text});
+    PreparedPage page(std::make_shared<const StyleTable>(StyleTable{style}));
+    page.addBox(0, 50, 50, 60, 18.9, text);
     const QImage image = paint(page);
 
     QVERIFY(hasInk(image, QRect(52, 51, 56, 17)));   // the text is drawn

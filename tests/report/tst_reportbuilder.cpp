@@ -19,18 +19,23 @@ struct Build : BuiltReport
 
 const PreparedBox *find(const PreparedPage &page, QStringView memo, int nth = 0)
 {
-    for (const PreparedBox &b : page.boxes) {
-        if (b.style->name == memo && nth-- == 0)
+    for (const PreparedBox &b : page.boxes()) {
+        if (page.style(b).name == memo && nth-- == 0)
             return &b;
     }
     return nullptr;
 }
 
+QString textOf(const PreparedPage &page, QStringView memo, int nth = 0)
+{
+    return page.text(*find(page, memo, nth)).toString();
+}
+
 int count(const PreparedPage &page, QStringView memo)
 {
     int n = 0;
-    for (const PreparedBox &b : page.boxes)
-        n += b.style->name == memo;
+    for (const PreparedBox &b : page.boxes())
+        n += page.style(b).name == memo;
     return n;
 }
 
@@ -82,7 +87,7 @@ void TestReportBuilder::pagesAndLines()
         QCOMPARE(count(page, u"Memo38"), p == 0 ? 1 : 0);
         QCOMPARE(count(page, u"Memo20"), p == 0 ? 1 : 0);
         for (int i = 0; i < linesPerPage[int(p)]; ++i)
-            QCOMPARE(find(page, u"Memo1", i)->text, u"r%1c0"_s.arg(record++));
+            QCOMPARE(textOf(page, u"Memo1", i), u"r%1c0"_s.arg(record++));
     }
     QCOMPARE(record, rows);
 }
@@ -93,13 +98,13 @@ void TestReportBuilder::bandTopsOnTheFirstPage()
     const PreparedPage &page = b.report.pages.front();
     QCOMPARE(find(page, u"Memo38")->topPx, 0.0);
     QCOMPARE(find(page, u"Memo40")->topPx, 0.0);
-    QCOMPARE(find(page, u"Memo40")->text, u"09.12.2026"_s);
+    QCOMPARE(textOf(page, u"Memo40"), u"09.12.2026"_s);
     QVERIFY(qAbs(find(page, u"Memo20")->topPx - 9.0 * kMm) < 1e-9);
     QVERIFY(qAbs(find(page, u"Memo32")->topPx - 9.0 * kMm) < 1e-9);
     for (int k = 0; k < 34; ++k) {
         const PreparedBox *box = find(page, u"Memo41", k);
         QVERIFY(qAbs(box->topPx - (18.0 + 5.0 * k) * kMm) < 1e-9);
-        QCOMPARE(box->text, u"r%1c21"_s.arg(k));
+        QCOMPARE(textOf(page, u"Memo41", k), u"r%1c21"_s.arg(k));
         QVERIFY(qAbs(find(page, u"Memo7", k)->heightPx - 5.0 * kMm) < 1e-9);
     }
 }
@@ -114,7 +119,7 @@ void TestReportBuilder::laterPagesStartAtTheTop()
     const PreparedBox *last = find(page2, u"Memo1", 37);
     QVERIFY(qAbs(last->topPx + last->heightPx - 190.0 * kMm) < 1e-6);
     QCOMPARE(find(b.report.pages[2], u"Memo1")->topPx, 0.0);
-    QCOMPARE(find(b.report.pages[2], u"Memo1")->text, u"r72c0"_s);
+    QCOMPARE(textOf(b.report.pages[2], u"Memo1"), u"r72c0"_s);
 }
 
 void TestReportBuilder::titleOnlyWithoutRecords()
@@ -122,11 +127,11 @@ void TestReportBuilder::titleOnlyWithoutRecords()
     const Build b(0, true);
     QCOMPARE(b.report.pages.size(), size_t(1));
     const PreparedPage &page = b.report.pages.front();
-    QCOMPARE(page.boxes.size(), size_t(2));
-    QCOMPARE(page.boxes[0].style->name, u"Memo38"_s);
-    QCOMPARE(page.boxes[0].text, u"ЛИРАС-Д7"_s);
-    QCOMPARE(page.boxes[1].style->name, u"Memo40"_s);
-    QCOMPARE(page.boxes[1].text, u"09.12.2026"_s);
+    QCOMPARE(page.boxes().size(), size_t(2));
+    QCOMPARE(page.style(page.boxes()[0]).name, u"Memo38"_s);
+    QCOMPARE(page.text(page.boxes()[0]).toString(), u"ЛИРАС-Д7"_s);
+    QCOMPARE(page.style(page.boxes()[1]).name, u"Memo40"_s);
+    QCOMPARE(page.text(page.boxes()[1]).toString(), u"09.12.2026"_s);
 }
 
 void TestReportBuilder::readingsMemoOnlyWhenVisible_data()
@@ -142,10 +147,10 @@ void TestReportBuilder::readingsMemoOnlyWhenVisible()
     const Build b(35, show);
     QCOMPARE(count(b.report.pages[0], u"Memo42"), show ? 34 : 0);
     QCOMPARE(count(b.report.pages[1], u"Memo42"), show ? 1 : 0);
-    QCOMPARE(b.report.pages[0].boxes.size(), size_t(2 + 19 + 34 * (show ? 20 : 19)));
+    QCOMPARE(b.report.pages[0].boxes().size(), size_t(2 + 19 + 34 * (show ? 20 : 19)));
     if (show) {
         const PreparedBox *readings = find(b.report.pages[1], u"Memo42");
-        QCOMPARE(readings->text, u";4120;r34c24;r34c25;r34c26;r34c27;r34c28;r34c29;r34c30;r34c31;r34c32;"
+        QCOMPARE(textOf(b.report.pages[1], u"Memo42"), u";4120;r34c24;r34c25;r34c26;r34c27;r34c28;r34c29;r34c30;r34c31;r34c32;"
                                  u"r34c33;r34c34;r34c35;r34c36;r34c37"_s);
         QCOMPARE(readings->leftPx, 1042.98485);
     }
@@ -155,8 +160,9 @@ void TestReportBuilder::boxesFollowStoredOrder()
 {
     const Build b(1, true);
     QStringList names;
-    for (const PreparedBox &box : b.report.pages.front().boxes)
-        names << box.style->name;
+    const PreparedPage &page = b.report.pages.front();
+    for (const PreparedBox &box : page.boxes())
+        names << page.style(box).name;
     QStringList expected{u"Memo38"_s, u"Memo40"_s};
     const ReportLayout layout;
     for (const ReportMemo &m : layout.band(BandKind::Header).memos)
@@ -173,11 +179,13 @@ void TestReportBuilder::sliceSizeDoesNotChangeTheResult()
     const Build sliced(80, false, 7);
     QCOMPARE(sliced.report.pages.size(), whole.report.pages.size());
     for (size_t p = 0; p < whole.report.pages.size(); ++p) {
-        const auto &a = whole.report.pages[p].boxes;
-        const auto &c = sliced.report.pages[p].boxes;
+        const PreparedPage &wholePage = whole.report.pages[p];
+        const PreparedPage &slicedPage = sliced.report.pages[p];
+        const auto &a = wholePage.boxes();
+        const auto &c = slicedPage.boxes();
         QCOMPARE(c.size(), a.size());
         for (size_t i = 0; i < a.size(); ++i) {
-            QCOMPARE(c[i].text, a[i].text);
+            QCOMPARE(slicedPage.text(c[i]).toString(), wholePage.text(a[i]).toString());
             QCOMPARE(c[i].topPx, a[i].topPx);
         }
     }

@@ -68,12 +68,11 @@ void TestTextLayout::wrapping()
     QFETCH(QStringList, lines);
 
     const MemoStyle s = style(ReportFont(font), HAlign::Left, VAlign::Top);
-    const PreparedBox box{&s, 0, 0, widthPx, 200, text};
-    const std::vector<textlayout::Line> got = textlayout::layoutBox(box);
+    const std::vector<textlayout::Line> got = textlayout::layoutBox(s, widthPx, 200, text);
 
     QStringList texts;
     for (const textlayout::Line &l : got)
-        texts << l.text;
+        texts << l.text.toString();
     QCOMPARE(texts, lines);
     for (size_t i = 0; i < got.size(); ++i) {
         QCOMPARE(got[i].xPx, 2.0);
@@ -111,8 +110,7 @@ void TestTextLayout::alignment()
     QFETCH(double, expectedBaseline);
 
     const MemoStyle s = style(ReportFont::ArialRegular, HAlign(hAlign), VAlign(vAlign));
-    const PreparedBox box{&s, 500, 300, 98.27, 30.24, u"09.12.2026"_s};
-    const std::vector<textlayout::Line> got = textlayout::layoutBox(box);
+    const std::vector<textlayout::Line> got = textlayout::layoutBox(s, 98.27, 30.24, u"09.12.2026");
     QCOMPARE(got.size(), size_t(1));
     QVERIFY(qAbs(got[0].xPx - expectedX) < 1e-9);
     QVERIFY(qAbs(got[0].baselinePx - expectedBaseline) < 1e-9);
@@ -123,18 +121,16 @@ void TestTextLayout::linesBelowTheBoxAreLeftOut()
     // A data line is 18.9 px high: the second line starts inside it (to be clipped), the
     // third starts below it and is not drawn at all.
     const MemoStyle s = style(ReportFont::ArialRegular, HAlign::Center, VAlign::Top);
-    const PreparedBox box{&s, 0, 0, 37.8, 18.9, u"один два три"_s};
-    const std::vector<textlayout::Line> got = textlayout::layoutBox(box);
+    const std::vector<textlayout::Line> got = textlayout::layoutBox(s, 37.8, 18.9, u"один два три");
     QCOMPARE(got.size(), size_t(2));
-    QCOMPARE(got[0].text, u"один"_s);
-    QCOMPARE(got[1].text, u"два"_s);
+    QCOMPARE(got[0].text.toString(), u"один"_s);
+    QCOMPARE(got[1].text.toString(), u"два"_s);
 }
 
 void TestTextLayout::emptyTextHasNoLines()
 {
     const MemoStyle s = style(ReportFont::ArialRegular, HAlign::Center, VAlign::Top);
-    const PreparedBox box{&s, 0, 0, 37.8, 18.9, QString()};
-    QVERIFY(textlayout::layoutBox(box).empty());
+    QVERIFY(textlayout::layoutBox(s, 37.8, 18.9, QStringView()).empty());
 }
 
 QTEST_APPLESS_MAIN(TestTextLayout)

@@ -1,0 +1,71 @@
+#include "report/reportjob.h"
+
+#include "platform/progress.h"
+#include "report/backgroundoutput.h"
+#include "report/reportbuilder.h"
+#include "report/reportoutput.h"
+#include "report/reportpreparation.h"
+#include "tables/cellsource.h"
+
+ReportJob::ReportJob() = default;
+ReportJob::~ReportJob() = default;
+
+void ReportJob::prepare(const CellSource &table, TableKind kind, bool showReadings, const QString &dateText,
+                        Rows rows)
+{
+    prepareReport(m_layout, m_dataSet, dateText, showReadings, table.rowCount());
+    m_rows = rows == Rows::Copied ? ReportRows::capture(table, kind, showReadings)
+                                  : ReportRows::borrow(table, kind, showReadings);
+}
+
+void ReportJob::start(ReportOutput *output)
+{
+    m_builder = std::make_unique<ReportBuilder>(m_layout, m_dataSet, m_resolver, m_pages, output);
+    m_builder->start();
+}
+
+bool ReportJob::step(int maxRecords)
+{
+    return m_builder->step(maxRecords);
+}
+
+void ReportJob::runToEnd(Progress &progress)
+{
+    progress.setMaximum(recordCount());
+    while (!m_builder->step(kSliceRecords))
+        progress.setValue(m_builder->recordsBuilt());
+    progress.setValue(m_builder->recordsBuilt());
+}
+
+void ReportJob::abandon()
+{
+    m_builder.reset();
+}
+
+void ReportJob::release()
+{
+    m_pages = PreparedReport();
+    m_rows = ReportRows();
+}
+
+bool ReportJob::finished() const
+{
+    return m_builder && m_builder->finished();
+}
+
+int ReportJob::recordsBuilt() const
+{
+    return m_builder ? m_builder->recordsBuilt() : 0;
+}
+
+bool ReportJob::stream(std::unique_ptr<ReportOutput> output, Progress &progress)
+{
+    // The pages are written on a second thread while the next ones are built.
+    BackgroundOutput background(std::move(output));
+    if (!background.open())
+        return false;
+    start(&background);
+    runToEnd(progress);
+    abandon();
+    return background.finish();
+}

@@ -20,6 +20,13 @@ void useRussianWhereNoLanguage()
             return;
         qunsetenv("LC_ALL");
     }
+    // A category set to no language is not a choice: tools and shells set LC_CTYPE=C.UTF-8 only
+    // to get UTF-8, which would leave the archives' code page undecided beside a Russian LANG.
+    for (const char *category : {"LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY",
+                                 "LC_MESSAGES"}) {
+        if (qEnvironmentVariableIsSet(category) && namesNoLanguage(qgetenv(category)))
+            qunsetenv(category);
+    }
     if (namesNoLanguage(qgetenv("LANG")))
         qputenv("LANG", "ru_RU.UTF-8");
 }

@@ -5,7 +5,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QByteArrayList kVariables = {"LC_ALL", "LANG", "LC_NUMERIC"};
+const QByteArrayList kVariables = {"LC_ALL", "LANG", "LC_NUMERIC", "LC_CTYPE"};
 }
 
 class TestLocaleFallback : public QObject
@@ -18,25 +18,31 @@ private slots:
 
 void TestLocaleFallback::environment_data()
 {
-    // LC_ALL, LANG and LC_NUMERIC before and after; "-" for an unset variable.
+    // LC_ALL, LANG, LC_NUMERIC and LC_CTYPE before and after; "-" for an unset variable.
     QTest::addColumn<QByteArrayList>("before");
     QTest::addColumn<QByteArrayList>("after");
 
     const QByteArray ru = "ru_RU.UTF-8";
-    QTest::newRow("nothing set") << QByteArrayList{"-", "-", "-"} << QByteArrayList{"-", ru, "-"};
-    QTest::newRow("LANG=C") << QByteArrayList{"-", "C", "-"} << QByteArrayList{"-", ru, "-"};
-    QTest::newRow("LANG=POSIX") << QByteArrayList{"-", "POSIX", "-"} << QByteArrayList{"-", ru, "-"};
-    QTest::newRow("LANG=C.UTF-8") << QByteArrayList{"-", "C.UTF-8", "-"} << QByteArrayList{"-", ru, "-"};
-    QTest::newRow("empty LANG") << QByteArrayList{"-", "", "-"} << QByteArrayList{"-", ru, "-"};
-    QTest::newRow("LC_ALL=C goes") << QByteArrayList{"C", "C", "-"} << QByteArrayList{"-", ru, "-"};
+    QTest::newRow("nothing set") << QByteArrayList{"-", "-", "-", "-"} << QByteArrayList{"-", ru, "-", "-"};
+    QTest::newRow("LANG=C") << QByteArrayList{"-", "C", "-", "-"} << QByteArrayList{"-", ru, "-", "-"};
+    QTest::newRow("LANG=POSIX") << QByteArrayList{"-", "POSIX", "-", "-"} << QByteArrayList{"-", ru, "-", "-"};
+    QTest::newRow("LANG=C.UTF-8") << QByteArrayList{"-", "C.UTF-8", "-", "-"} << QByteArrayList{"-", ru, "-", "-"};
+    QTest::newRow("empty LANG") << QByteArrayList{"-", "", "-", "-"} << QByteArrayList{"-", ru, "-", "-"};
+    QTest::newRow("LC_ALL=C goes") << QByteArrayList{"C", "C", "-", "-"} << QByteArrayList{"-", ru, "-", "-"};
     QTest::newRow("LC_ALL=C over a chosen LANG")
-        << QByteArrayList{"C", "de_DE.UTF-8", "-"} << QByteArrayList{"-", "de_DE.UTF-8", "-"};
+        << QByteArrayList{"C", "de_DE.UTF-8", "-", "-"} << QByteArrayList{"-", "de_DE.UTF-8", "-", "-"};
     QTest::newRow("chosen LANG stays")
-        << QByteArrayList{"-", "en_GB.UTF-8", "-"} << QByteArrayList{"-", "en_GB.UTF-8", "-"};
-    QTest::newRow("chosen LC_ALL stays") << QByteArrayList{"en_US.UTF-8", "C", "-"}
-                                         << QByteArrayList{"en_US.UTF-8", "C", "-"};
+        << QByteArrayList{"-", "en_GB.UTF-8", "-", "-"} << QByteArrayList{"-", "en_GB.UTF-8", "-", "-"};
+    QTest::newRow("chosen LC_ALL stays") << QByteArrayList{"en_US.UTF-8", "C", "-", "-"}
+                                         << QByteArrayList{"en_US.UTF-8", "C", "-", "-"};
     QTest::newRow("a category the user set stays")
-        << QByteArrayList{"-", "C", "de_DE.UTF-8"} << QByteArrayList{"-", ru, "de_DE.UTF-8"};
+        << QByteArrayList{"-", "C", "de_DE.UTF-8", "-"} << QByteArrayList{"-", ru, "de_DE.UTF-8", "-"};
+    QTest::newRow("LC_CTYPE=C.UTF-8 beside a chosen LANG goes")
+        << QByteArrayList{"-", ru, "-", "C.UTF-8"} << QByteArrayList{"-", ru, "-", "-"};
+    QTest::newRow("categories of no language go, LANG given Russian")
+        << QByteArrayList{"-", "-", "C", "POSIX"} << QByteArrayList{"-", ru, "-", "-"};
+    QTest::newRow("a chosen LC_CTYPE stays")
+        << QByteArrayList{"-", ru, "-", "en_US.UTF-8"} << QByteArrayList{"-", ru, "-", "en_US.UTF-8"};
 }
 
 void TestLocaleFallback::environment()

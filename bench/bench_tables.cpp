@@ -93,17 +93,19 @@ void fill(Table &table, const std::vector<QStringList> &records)
     table.endUpdate();
 }
 
-// A shown grid over its model: the fill and the sorts pay for telling the view.
+// A shown grid over its model: the fill and the sorts pay for telling the view. Made once and
+// left to the process's end: as a static object the widget would be destroyed after the
+// application object, which crashes.
 MeasurementGrid &sharedGrid()
 {
-    static MeasurementModel model(definitionOf(TableKind::Basic), benchSettings());
-    static MeasurementGrid grid(model);
-    if (!grid.isVisible()) {
-        grid.resize(1200, 700);
-        grid.show();
+    static auto *model = new MeasurementModel(definitionOf(TableKind::Basic), benchSettings());
+    static auto *grid = new MeasurementGrid(*model);
+    if (!grid->isVisible()) {
+        grid->resize(1200, 700);
+        grid->show();
         QApplication::processEvents();
     }
-    return grid;
+    return *grid;
 }
 
 void BM_Fill(benchmark::State &state)

@@ -7,7 +7,7 @@
 #include "platform/ui/fakeplatform.h"
 #include "tables/measurementgrid.h"
 #include "tests/archive/archivefixtures.h"
-#include "tests/chart/errorcapture.h"
+#include "tests/support/errorcapture.h"
 #include "tests/support/writefaults.h"
 
 #include <QAction>

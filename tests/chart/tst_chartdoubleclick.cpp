@@ -1,10 +1,10 @@
 #include "chart/Unit3.h"
 #include "chart/readingschart.h"
-#include "errorcapture.h"
 #include "tables/chartselection.h"
 #include "tables/measurementgrid.h"
 #include "tables/measurementmodel.h"
 #include "tables/tabledefinition.h"
+#include "tests/support/errorcapture.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 #include "chart/Unit3.h"
 #include "chart/readingschart.h"
-#include "errorcapture.h"
-#include "tests/support/faketable.h"
 #include "tables/chartselection.h"
+#include "tests/support/errorcapture.h"
+#include "tests/support/faketable.h"
 
 #include <QChart>
 #include <QLineSeries>

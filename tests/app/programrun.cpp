@@ -1,6 +1,5 @@
 #include "tests/app/programrun.h"
 
-#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -48,14 +47,3 @@ QString exampleArchive(const QString &name)
     return qEnvironmentVariable("LIRAS_SOURCE_DIR") + u"/examples/instrument/ARCHIVE/"_s + name;
 }
 
-QByteArray contents(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool putFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}

@@ -31,5 +31,3 @@ bool finish(QProcess &program, Finished &finished);
 
 // An archive of the examples that come with the sources.
 QString exampleArchive(const QString &name);
-QByteArray contents(const QString &fileName);
-bool putFile(const QString &fileName, const QByteArray &bytes);

@@ -2,6 +2,7 @@
 #include "app/Unit2.h"
 #include "platform/ui/fakeplatform.h"
 #include "tests/app/programrun.h"
+#include "tests/support/testfiles.h"
 #include "tests/support/writefaults.h"
 
 #include <QAction>
@@ -53,13 +54,13 @@ void TestCommandLine::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_notArchive = m_dir.filePath(u"notes.csv"_s);
-    QVERIFY(putFile(m_notArchive, "Notes;not an archive\r\nline;two\r\n"));
+    QVERIFY(testfiles::put(m_notArchive, "Notes;not an archive\r\nline;two\r\n"));
     // The third record cut after its tenth field: the archive loads, with one damaged record.
-    QList<QByteArray> lines = contents(exampleArchive(u"archive_basic.csv"_s)).split('\n');
+    QList<QByteArray> lines = testfiles::contents(exampleArchive(u"archive_basic.csv"_s)).split('\n');
     QVERIFY(lines.size() > 5);
     lines[4] = lines[4].split(';').mid(0, 10).join(';') + '\r';
     m_damaged = m_dir.filePath(u"damaged.csv"_s);
-    QVERIFY(putFile(m_damaged, lines.join('\n')));
+    QVERIFY(testfiles::put(m_damaged, lines.join('\n')));
 }
 
 void TestCommandLine::withoutDisplay_data()
@@ -175,7 +176,7 @@ void TestCommandLine::exports()
     const QString out = outDir.filePath(u"report.out"_s);
     const QByteArray old = "old report\r\n";
     if (outExists)
-        QVERIFY(putFile(out, old));
+        QVERIFY(testfiles::put(out, old));
     arguments.replaceInStrings(u"OUT"_s, out);
     arguments.replaceInStrings(u"ARCHIVE"_s, archive);
 
@@ -185,7 +186,7 @@ void TestCommandLine::exports()
     QVERIFY2(error.isEmpty() ? run.errors.isEmpty() : run.errors.contains(error), qPrintable(run.errors));
     QVERIFY(run.output.isEmpty());
 
-    const QByteArray written = contents(out);
+    const QByteArray written = testfiles::contents(out);
     switch (output) {
     case Output::Pdf:
         QVERIFY(written.startsWith("%PDF-1.7\n"));
@@ -251,9 +252,9 @@ void TestCommandLine::csvIsTheWindows()
     Finished run;
     QVERIFY(runProgram({u"--csv"_s, fromCommandLine, exampleArchive(archive)}, run));
     QCOMPARE(run.exitCode, 0);
-    const QByteArray windowBytes = contents(fromWindow);
+    const QByteArray windowBytes = testfiles::contents(fromWindow);
     QVERIFY(windowBytes.startsWith(csvTitleLine()));
-    QCOMPARE(contents(fromCommandLine), windowBytes);
+    QCOMPARE(testfiles::contents(fromCommandLine), windowBytes);
 }
 
 QTEST_MAIN(TestCommandLine)

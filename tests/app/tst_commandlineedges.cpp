@@ -3,6 +3,7 @@
 // Each row runs the real executable and checks its code, its standard error, and what is on
 // disk afterwards.
 #include "tests/app/programrun.h"
+#include "tests/support/testfiles.h"
 #include "tests/support/writefaults.h"
 
 #include <QDir>
@@ -110,13 +111,13 @@ private:
 void TestCommandLineEdges::initTestCase()
 {
     QVERIFY(m_shared.isValid());
-    m_archive = contents(exampleArchive(u"archive_basic.csv"_s));
+    m_archive = testfiles::contents(exampleArchive(u"archive_basic.csv"_s));
     QVERIFY(!m_archive.isEmpty());
     const QString reportFile = m_shared.filePath(u"report.csv"_s);
     Finished run;
     QVERIFY(runProgram({u"--csv"_s, reportFile, exampleArchive(u"archive_basic.csv"_s)}, run));
     QCOMPARE(run.exitCode, 0);
-    m_report = contents(reportFile);
+    m_report = testfiles::contents(reportFile);
     QVERIFY(!m_report.isEmpty());
     // The fewer than 64 KiB a FIFO holds with nobody reading yet.
     QVERIFY(m_report.size() < 65536 && m_archive.size() < 65536);
@@ -131,7 +132,7 @@ void TestCommandLineEdges::initTestCase()
             large += record + '\n';
     }
     m_large = m_shared.filePath(u"large.csv"_s);
-    QVERIFY(putFile(m_large, large));
+    QVERIFY(testfiles::put(m_large, large));
 }
 
 // In the arguments, OUT stands for the report file, ARCHIVE for a copy of the example archive
@@ -220,7 +221,7 @@ void TestCommandLineEdges::edges()
     if (setup == Setup::ArchiveFifo || setup == Setup::ArchiveFifoWritten)
         QVERIFY(makeFifo(archive));
     else
-        QVERIFY(putFile(archive, m_archive));
+        QVERIFY(testfiles::put(archive, m_archive));
 
     QProcess writer;
     int reader = -1;
@@ -233,14 +234,14 @@ void TestCommandLineEdges::edges()
     case Setup::OutLongName:
     case Setup::FileSizeLimit:
     case Setup::MemoryLimit:
-        QVERIFY(putFile(out, old));
+        QVERIFY(testfiles::put(out, old));
         break;
     case Setup::OutMode0640:
-        QVERIFY(putFile(out, old));
+        QVERIFY(testfiles::put(out, old));
         QVERIFY(QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         break;
     case Setup::OutOtherOwner:
-        QVERIFY(putFile(out, old));
+        QVERIFY(testfiles::put(out, old));
         QCOMPARE(::chown(QFile::encodeName(out).constData(), kOtherOwner, kOtherOwner), 0);
         break;
     case Setup::OutHardLink:
@@ -250,7 +251,7 @@ void TestCommandLineEdges::edges()
         QVERIFY(QFile::link(archive, out));
         break;
     case Setup::OutSymLinkToOld:
-        QVERIFY(putFile(dir.filePath(u"old-report.csv"_s), old));
+        QVERIFY(testfiles::put(dir.filePath(u"old-report.csv"_s), old));
         QVERIFY(QFile::link(dir.filePath(u"old-report.csv"_s), out));
         break;
     case Setup::OutFifo:
@@ -314,16 +315,16 @@ void TestCommandLineEdges::edges()
 
     switch (after) {
     case After::ArchiveKept:
-        QCOMPARE(contents(archive), m_archive);
+        QCOMPARE(testfiles::contents(archive), m_archive);
         QCOMPARE(entriesAfter, entriesBefore);
         QCOMPARE(QFileInfo(out).isSymLink(), setup == Setup::OutSymLink);
         break;
     case After::OutIsReport:
-        QCOMPARE(contents(out), m_report);
+        QCOMPARE(testfiles::contents(out), m_report);
         QCOMPARE(QFileInfo(out).isSymLink(), setup == Setup::OutSymLinkToOld);
         break;
     case After::OldKept:
-        QCOMPARE(contents(out), old);
+        QCOMPARE(testfiles::contents(out), old);
         break;
     case After::StdoutIsReport:
         QCOMPARE(run.output, m_report);

@@ -1,6 +1,7 @@
 #include "archivefixtures.h"
 
 #include "tables/cellsource.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,8 +85,7 @@ QByteArray utf16(const QString &text, bool littleEndian)
 bool writeFile(const QString &fileName, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(fileName).path());
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return testfiles::put(fileName, bytes);
 }
 
 QByteArray readFile(const QString &fileName)

@@ -8,7 +8,6 @@
 #include "platform/ansicodepage.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QStringList>
 
 #include <vector>
@@ -88,18 +87,6 @@ inline QByteArray fileOf(const QStringList &lines, const AnsiCodePage &ansi)
 inline QByteArray workedExample(const AnsiCodePage &ansi)
 {
     return fileOf({kTitleLine, QString(), kHeaderLine, kRow1FirstPage, kRow2FirstPage}, ansi);
-}
-
-inline QByteArray readAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline bool writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace csvexample

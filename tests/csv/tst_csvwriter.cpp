@@ -9,6 +9,7 @@
 #include "report/reportrows.h"
 #include "report/userdataset.h"
 #include "report/valueresolver.h"
+#include "tests/support/testfiles.h"
 #include "tests/support/writefaults.h"
 
 #include <QDir>
@@ -291,7 +292,7 @@ void TestCsvWriter::writesTheReport()
     NullProgress progress;
     const QString fileName = path(u"report.csv"_s);
     QVERIFY(writeCsv(fileName, build.report(), *m_ansi, progress));
-    const QByteArray file = readAll(fileName);
+    const QByteArray file = testfiles::contents(fileName);
     const QByteArray expectedFile = fileOf(expected, *m_ansi);
     // Line by line first, so a failure names the line.
     const QList<QByteArray> lines = linesOf(file);
@@ -314,7 +315,7 @@ void TestCsvWriter::workedExampleBytes()
     NullProgress progress;
     const QString fileName = path(u"example.csv"_s);
     QVERIFY(writeCsv(fileName, build.report(), *m_ansi, progress));
-    const QByteArray file = readAll(fileName);
+    const QByteArray file = testfiles::contents(fileName);
 
     QCOMPARE(file.size(), 402);
     const QByteArray firstLine = QByteArray::fromHex("CBC8D0C0D12DC4373B3B30392E31322E323032363B3B3B0D0A");
@@ -340,13 +341,13 @@ void TestCsvWriter::reportsProgressPerPage()
 void TestCsvWriter::failsWithoutPartialFile()
 {
     const QString plain = path(u"plain-file"_s);
-    QVERIFY(writeFile(plain, "not a folder"));
+    QVERIFY(testfiles::put(plain, "not a folder"));
     const QString fileName = plain + u"/report.csv"_s;
     const Export build(Source::Hand, {row1()});
     NullProgress progress;
     QVERIFY(!writeCsv(fileName, build.report(), *m_ansi, progress));
     QVERIFY(!QFile::exists(fileName));
-    QCOMPARE(readAll(plain), QByteArray("not a folder"));
+    QCOMPARE(testfiles::contents(plain), QByteArray("not a folder"));
 }
 
 void TestCsvWriter::keepsTheOldFileWhenWritingFails()
@@ -355,7 +356,7 @@ void TestCsvWriter::keepsTheOldFileWhenWritingFails()
     QVERIFY(dir.isValid());
     const QString fileName = dir.filePath(u"report.csv"_s);
     const QByteArray old = "old;file;content\r\n";
-    QVERIFY(writeFile(fileName, old));
+    QVERIFY(testfiles::put(fileName, old));
     const Export build(Source::Hand, {row1(), row2()}); // 402 bytes
     NullProgress progress;
     bool written = true;
@@ -365,7 +366,7 @@ void TestCsvWriter::keepsTheOldFileWhenWritingFails()
         written = writeCsv(fileName, build.report(), *m_ansi, progress);
     }
     QVERIFY(!written);
-    QCOMPARE(readAll(fileName), old);
+    QCOMPARE(testfiles::contents(fileName), old);
     // No temporary file is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"report.csv"_s});
 }
@@ -373,11 +374,11 @@ void TestCsvWriter::keepsTheOldFileWhenWritingFails()
 void TestCsvWriter::replacesALongerFileWhole()
 {
     const QString fileName = path(u"replaced.csv"_s);
-    QVERIFY(writeFile(fileName, QByteArray(10000, 'x')));
+    QVERIFY(testfiles::put(fileName, QByteArray(10000, 'x')));
     const Export build(Source::Hand, {});
     NullProgress progress;
     QVERIFY(writeCsv(fileName, build.report(), *m_ansi, progress));
-    QCOMPARE(readAll(fileName), fileOf({kTitleOnlyLine}, *m_ansi));
+    QCOMPARE(testfiles::contents(fileName), fileOf({kTitleOnlyLine}, *m_ansi));
 }
 
 void TestCsvWriter::onlyCoordinateDifferencesMatter()
@@ -393,7 +394,7 @@ void TestCsvWriter::onlyCoordinateDifferencesMatter()
     NullProgress progress;
     const QString fileName = path(u"shifted.csv"_s);
     QVERIFY(writeCsv(fileName, shifted, *m_ansi, progress));
-    QCOMPARE(readAll(fileName), workedExample(*m_ansi));
+    QCOMPARE(testfiles::contents(fileName), workedExample(*m_ansi));
 }
 
 QTEST_APPLESS_MAIN(TestCsvWriter)

@@ -4,12 +4,12 @@
 #include "platform/apperror.h"
 #include "platform/ui/errorsink.h"
 #include "platform/ui/fakeplatform.h"
+#include "tests/support/testfiles.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -47,16 +47,10 @@ QByteArray pngPicture()
     return png;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 bool writeAnimations(const QDir &folder)
 {
     for (const auto &[name, colour] : kPictures) {
-        if (!writeFile(folder.filePath(name + u".gmm"_s), animationIn(colour)))
+        if (!testfiles::put(folder.filePath(name + u".gmm"_s), animationIn(colour)))
             return false;
     }
     return true;
@@ -283,7 +277,7 @@ void TestGuideWindow::failedPicturesLeaveTheStepsGoing()
     for (const QString &name : missing)
         QVERIFY(folder.remove(name));
     for (const QString &name : notGif)
-        QVERIFY(writeFile(folder.filePath(name), pngPicture()));
+        QVERIFY(testfiles::put(folder.filePath(name), pngPicture()));
 
     TForm4 window(m_settings, m_startFlag);
     window.show();
@@ -314,7 +308,7 @@ void TestGuideWindow::picturesFollowTheCurrentDirectory()
     // Another folder whose files draw each step in the colour of the next one.
     QTemporaryDir other;
     QVERIFY(other.isValid());
-    QVERIFY(writeFile(QDir(other.path()).filePath(u"power.gmm"_s), animationIn(kPictures.at(2).second)));
+    QVERIFY(testfiles::put(QDir(other.path()).filePath(u"power.gmm"_s), animationIn(kPictures.at(2).second)));
 
     TForm4 window(m_settings, m_startFlag);
     window.show();
@@ -366,9 +360,9 @@ void TestGuideWindow::picturesFromTheDataFolders()
     for (int step = 0; step < 3; ++step) {
         const QString name = kPictures.at(step).first + u".gmm"_s;
         if (inFirst.contains(name))
-            QVERIFY(writeFile(QDir(first.path()).filePath(name), animationIn(kPictures.at((step + 1) % 3).second)));
+            QVERIFY(testfiles::put(QDir(first.path()).filePath(name), animationIn(kPictures.at((step + 1) % 3).second)));
         if (inSecond.contains(name))
-            QVERIFY(writeFile(QDir(second.path()).filePath(name), animationIn(kPictures.at((step + 2) % 3).second)));
+            QVERIFY(testfiles::put(QDir(second.path()).filePath(name), animationIn(kPictures.at((step + 2) % 3).second)));
     }
 
     TForm4 window(m_settings, m_startFlag, DataFiles({first.path(), second.path()}));

@@ -4,11 +4,11 @@
 #include "pdf/pdfwriter.h"
 #include "platform/progress.h"
 #include "report/fontmetrics.h"
+#include "tests/support/testfiles.h"
 #include "tests/support/writefaults.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,18 +19,6 @@ using namespace Qt::StringLiterals;
 using namespace pdftest;
 
 namespace {
-
-QByteArray readAll(const QString &fileName)
-{
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile f(fileName);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 class RecordingProgress final : public Progress
 {
@@ -87,7 +75,7 @@ void TestPdfWriter::headerMarksBinaryFile()
 {
     const QString fileName = writeRows(1);
     QVERIFY(!fileName.isEmpty());
-    const QByteArray bytes = readAll(fileName);
+    const QByteArray bytes = testfiles::contents(fileName);
     QVERIFY(bytes.startsWith("%PDF-1.7\n%"));
     const QByteArray comment = bytes.mid(10, bytes.indexOf('\n', 10) - 10);
     QCOMPARE(comment.size(), 4);
@@ -309,7 +297,7 @@ void TestPdfWriter::crossReferenceOffsetsPointAtObjects()
     PDF_REQUIRE_TOOL("qpdf");
     const QString fileName = writeRows(80);
     QVERIFY(!fileName.isEmpty());
-    const QByteArray bytes = readAll(fileName);
+    const QByteArray bytes = testfiles::contents(fileName);
 
     const qsizetype startxref = bytes.lastIndexOf("startxref\n");
     QVERIFY(startxref > 0);
@@ -343,9 +331,9 @@ void TestPdfWriter::replacesAnExistingFile()
 {
     PDF_REQUIRE_TOOL("pdfinfo");
     const QString fileName = m_dir->filePath(u"rows40.pdf"_s);
-    QVERIFY(writeFile(fileName, "old contents"));
+    QVERIFY(testfiles::put(fileName, "old contents"));
     QCOMPARE(writeRows(40), fileName);
-    QVERIFY(readAll(fileName).startsWith("%PDF-1.7"));
+    QVERIFY(testfiles::contents(fileName).startsWith("%PDF-1.7"));
     QCOMPARE(pdfinfoField(fileName, u"Pages"_s), u"2"_s);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{u"rows40.pdf"_s});
 }
@@ -371,7 +359,7 @@ void TestPdfWriter::failedWriteKeepsOldFile()
     QVERIFY(dir.mkdir(u"folder"_s));
     const QByteArray oldBytes = "the old file, whole";
     if (!oldFile.isEmpty())
-        QVERIFY(writeFile(dir.filePath(oldFile), oldBytes));
+        QVERIFY(testfiles::put(dir.filePath(oldFile), oldBytes));
     const QStringList before = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
     const BuiltReport built(basicTable(300), false);
@@ -387,7 +375,7 @@ void TestPdfWriter::failedWriteKeepsOldFile()
 
     QVERIFY(!written);
     if (!oldFile.isEmpty())
-        QCOMPARE(readAll(dir.filePath(oldFile)), oldBytes);
+        QCOMPARE(testfiles::contents(dir.filePath(oldFile)), oldBytes);
     // No partial file and no temporary file left behind.
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     QVERIFY(QDir(dir.filePath(u"folder"_s)).isEmpty());

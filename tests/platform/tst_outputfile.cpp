@@ -1,6 +1,7 @@
 // What OutputFile makes of what it finds at the name: the cases the program's commands do not
 // reach by themselves (sockets, links that lead nowhere or in a circle, the longest names).
 #include "platform/outputfile.h"
+#include "tests/support/testfiles.h"
 #include "tests/support/writefaults.h"
 
 #include <QFile>
@@ -62,12 +63,6 @@ QByteArray acceptAll(int listener)
     if (connection >= 0)
         ::close(connection);
     return received;
-}
-
-QByteArray contents(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool writeThrough(const QString &fileName)
@@ -154,7 +149,7 @@ void TestOutputFile::targets()
     switch (found) {
     case Found::Nothing:
     case Found::LongestName:
-        QCOMPARE(contents(name), kBytes);
+        QCOMPARE(testfiles::contents(name), kBytes);
         break;
     case Found::ListenedSocket:
         QVERIFY(S_ISSOCK(status.st_mode));
@@ -166,7 +161,7 @@ void TestOutputFile::targets()
         break;
     case Found::DanglingLink:
         QVERIFY(S_ISLNK(status.st_mode));
-        QCOMPARE(contents(pointed), kBytes);
+        QCOMPARE(testfiles::contents(pointed), kBytes);
         break;
     case Found::LinkLoop:
         QVERIFY(S_ISLNK(status.st_mode));

@@ -1,4 +1,5 @@
 #include "platform/os/settingsstore_linux.h"
+#include "tests/support/testfiles.h"
 #include "tests/support/writefaults.h"
 
 #include <QDir>
@@ -23,12 +24,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 
 // What stands at the place of the value file "Start.sz" in a test of the kinds of entry.
 enum class Entry { Text, Fifo, LinkToZeroDevice, Folder, SparseHuge, BrokenLink, LinkToText };
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -112,7 +107,7 @@ void TestSettingsStore::writtenStringReadsBack()
         LinuxSettingsStore store;
         QVERIFY(store.createKey(kKey)->writeString(u"Start"_s, value));
     }
-    QCOMPARE(readBytes(keyFolder() + u"/Start.sz"_s), value.toUtf8());
+    QCOMPARE(testfiles::contents(keyFolder() + u"/Start.sz"_s), value.toUtf8());
     LinuxSettingsStore again;
     auto key = again.openKey(kKey);
     QVERIFY(key);
@@ -304,7 +299,7 @@ void TestSettingsStore::writeUnderFileSizeLimit()
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     QVERIFY(LinuxSettingsStore(scratch.path()).createKey(kKey)->writeString(u"Start"_s, value));
-    const QByteArray finished = readBytes(scratch.path() + u"/Software/Nordvekt/LIRAS/2.0/Start.sz"_s);
+    const QByteArray finished = testfiles::contents(scratch.path() + u"/Software/Nordvekt/LIRAS/2.0/Start.sz"_s);
     QCOMPARE(finished, value.toUtf8());
 
     LinuxSettingsStore store;
@@ -317,7 +312,7 @@ void TestSettingsStore::writeUnderFileSizeLimit()
 
     QCOMPARE(writefaults::folderEntries(keyFolder()), QStringList{u"Start.sz"_s});
     QCOMPARE(written, limit >= finished.size());
-    QCOMPARE(readBytes(keyFolder() + u"/Start.sz"_s), written ? finished : QByteArray("1"));
+    QCOMPARE(testfiles::contents(keyFolder() + u"/Start.sz"_s), written ? finished : QByteArray("1"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -5,6 +5,7 @@
 #include "platform/ui/fakeplatform.h"
 #include "preview/reportcontroller.h"
 #include "preview/reportpreview.h"
+#include "tests/support/testfiles.h"
 #include "tests/support/writefaults.h"
 
 #include <QDir>
@@ -110,7 +111,7 @@ void TestCsvExport::exportPaths()
     QVERIFY(dir.isValid());
     const QString targetPath = dir.filePath(target);
     if (!existing.isNull())
-        QVERIFY(writeFile(targetPath, existing));
+        QVERIFY(testfiles::put(targetPath, existing));
     const FakeTable basic = table({row1(), row2()}, Table::Basic);
     const FakeTable individual(TableKind::Individual);
 
@@ -128,11 +129,11 @@ void TestCsvExport::exportPaths()
         QVERIFY(m_controller->preparedReport().pages.empty()); // nothing built either
         break;
     case Outcome::OldFile:
-        QCOMPARE(readAll(targetPath), existing);
+        QCOMPARE(testfiles::contents(targetPath), existing);
         QVERIFY(m_controller->preparedReport().pages.empty());
         break;
     case Outcome::Csv:
-        QCOMPARE(readAll(targetPath), workedExample(*m_platform->ansi));
+        QCOMPARE(testfiles::contents(targetPath), workedExample(*m_platform->ansi));
         break;
     }
     // Nothing else appears in the folder: no file under the typed name, no temporary file.
@@ -145,14 +146,14 @@ void TestCsvExport::failedWriteIsReported()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString plain = dir.filePath(u"plain"_s);
-    QVERIFY(writeFile(plain, "a file, not a folder"));
+    QVERIFY(testfiles::put(plain, "a file, not a folder"));
     const FakeTable basic = table({row1(), row2()}, Table::Basic);
     const FakeTable individual(TableKind::Individual);
 
     runCsvCommand({basic, individual, TableKind::Basic}, plain + u"/out.csv"_s, true);
 
     QCOMPARE(m_platform->dialogs.messages(), QStringList{u"Ошибка сохранения файла!"_s});
-    QCOMPARE(readAll(plain), QByteArray("a file, not a folder"));
+    QCOMPARE(testfiles::contents(plain), QByteArray("a file, not a folder"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"plain"_s});
 }
 
@@ -178,7 +179,7 @@ void TestCsvExport::exportUnderFileSizeLimit()
     QVERIFY(scratch.isValid());
     const QString measured = scratch.filePath(u"measured.csv"_s);
     runCsvCommand({basic, individual, TableKind::Basic}, measured, false);
-    const QByteArray finished = readAll(measured);
+    const QByteArray finished = testfiles::contents(measured);
     QVERIFY(!finished.isEmpty());
     QVERIFY(m_platform->dialogs.messages().isEmpty());
     m_platform->dialogs.confirmAnswers.clear(); // no file to replace: the answer was not used
@@ -205,7 +206,7 @@ void TestCsvExport::individualTableActive()
 
     runCsvCommand({basic, individual, TableKind::Individual}, dir.filePath(u"ind.csv"_s), false);
 
-    QCOMPARE(readAll(dir.filePath(u"ind.csv"_s)), workedExample(*m_platform->ansi));
+    QCOMPARE(testfiles::contents(dir.filePath(u"ind.csv"_s)), workedExample(*m_platform->ansi));
 }
 
 QTEST_GUILESS_MAIN(TestCsvExport)

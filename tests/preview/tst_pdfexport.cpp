@@ -6,6 +6,7 @@
 #include "platform/ui/fakeplatform.h"
 #include "preview/reportcontroller.h"
 #include "preview/reportpreview.h"
+#include "tests/support/testfiles.h"
 #include "tests/support/writefaults.h"
 
 #include <QDir>
@@ -22,18 +23,6 @@ using namespace pdftest;
 namespace {
 
 enum class Result { Nothing, OldFileKept, Pdf };
-
-QByteArray contents(const QString &fileName)
-{
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool putFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile f(fileName);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 FakeTable individualTable(int rows)
 {
@@ -148,7 +137,7 @@ void TestPdfExport::commandPaths()
     QVERIFY(dir.isValid());
     const QByteArray old = "an older file, not to be lost";
     if (!existing.isEmpty())
-        QVERIFY(putFile(dir.filePath(existing), old));
+        QVERIFY(testfiles::put(dir.filePath(existing), old));
     const FakeTable basic = basicTable(35);
     const FakeTable individual(TableKind::Individual);
 
@@ -164,10 +153,10 @@ void TestPdfExport::commandPaths()
         QVERIFY(m_controller->preparedReport().pages.empty()); // nothing built either
         break;
     case Result::OldFileKept:
-        QCOMPARE(contents(targetPath), old);
+        QCOMPARE(testfiles::contents(targetPath), old);
         break;
     case Result::Pdf:
-        QVERIFY(contents(targetPath).startsWith("%PDF-1.7\n"));
+        QVERIFY(testfiles::contents(targetPath).startsWith("%PDF-1.7\n"));
         QCOMPARE(pdfinfoField(targetPath, u"Pages"_s), u"2"_s);
         break;
     }

@@ -8,8 +8,8 @@
 #include "platform/ui/errorsink.h"
 #include "platform/ui/fakeplatform.h"
 #include "preview/reportcontroller.h"
+#include "tests/support/testfiles.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -62,11 +62,7 @@ struct ExportRun
         controller.exportReport({basic, individual, TableKind::Basic}, showReadings, *dialog, writer, progress);
     }
 
-    QByteArray written(const QString &name) const
-    {
-        QFile file(dir.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray written(const QString &name) const { return testfiles::contents(dir.filePath(name)); }
 };
 
 } // namespace

@@ -5,13 +5,13 @@
 
 #include "reportfixture.h"
 
-#include "platform/codepages.h"
-#include "platform/progress.h"
 #include "csv/csvwriter.h"
 #include "pdf/pdfwriter.h"
+#include "platform/codepages.h"
+#include "platform/progress.h"
+#include "tests/support/testfiles.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,12 +46,6 @@ FakeTable variedTable(int rows)
         table.addRow(QString(), cells);
     }
     return table;
-}
-
-QByteArray contents(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The PDF's dates and its ID come from the clock and the file name; they are set to fixed
@@ -105,7 +99,7 @@ void TestOutputIdentity::pdfBytes()
     const QString fileName = m_dir.filePath(u"identity.pdf"_s);
     NullProgress progress;
     QVERIFY(writePdf(fileName, build.report, progress));
-    const QByteArray bytes = withoutDatesAndId(contents(fileName));
+    const QByteArray bytes = withoutDatesAndId(testfiles::contents(fileName));
     QCOMPARE(bytes.size(), size);
     QCOMPARE(sha256Hex(bytes), sha256);
 }
@@ -132,7 +126,7 @@ void TestOutputIdentity::csvBytes()
     const std::unique_ptr<AnsiCodePage> ansi = makeCodePage(1251);
     NullProgress progress;
     QVERIFY(writeCsv(fileName, build.report, *ansi, progress));
-    const QByteArray bytes = contents(fileName);
+    const QByteArray bytes = testfiles::contents(fileName);
     QCOMPARE(bytes.size(), size);
     QCOMPARE(sha256Hex(bytes), sha256);
 }

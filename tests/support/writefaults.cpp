@@ -1,4 +1,5 @@
 #include "tests/support/writefaults.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,8 +99,7 @@ OldTarget::OldTarget(const QString &name)
 
 QByteArray OldTarget::bytes() const
 {
-    QFile file(path());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return testfiles::contents(path());
 }
 
 } // namespace writefaults

@@ -85,7 +85,8 @@ ExitCode loadAndWrite(ExportFormat format, const QString &outFile, const QString
     LoadResult loaded;
     try {
         NullLoadProgress loadProgress;
-        loaded = LoadArchive(archiveFile, *ansi, regional, loadProgress);
+        // The report reads the rows alone: the archive's text need not be kept.
+        loaded = LoadArchive(archiveFile, *ansi, regional, loadProgress, ArchiveLinesKept::No);
     } catch (const AppError &error) {
         printError(LirasApplication::errorBoxText(error.userText()));
         return ExitCode::ArchiveUnreadable;

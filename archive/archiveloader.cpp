@@ -34,36 +34,54 @@ private:
 
 } // namespace
 
-LoadResult LoadArchive(const QString &fileName, const AnsiCodePage &ansi,
-                       const RegionalSettings &regional, LoadProgress &progress)
+namespace {
+
+// The load after reading: the header's kind, then the records into a new set.
+template<typename Lines>
+LoadResult loadLines(Lines &lines, const RegionalSettings &regional, LoadProgress &progress)
 {
-    const ClearProgressAtEnd clearAtEnd(progress);
     LoadResult result;
-    std::optional<ArchiveLines> archive = readArchiveFile(fileName, ansi);
-    if (!archive) {
-        result.outcome = LoadResult::Outcome::ReadFailed;
-        return result;
-    }
     const std::optional<TableKind> kind =
-            archive->size() >= firstRecordLine ? archiveKind(archive->line(0)) : std::nullopt;
+            lines.size() >= firstRecordLine ? archiveKind(lines.line(0)) : std::nullopt;
     if (!kind) {
         result.outcome = LoadResult::Outcome::NotAnArchive;
         return result;
     }
 
     const TableDefinition &definition = definitionOf(*kind);
-    const int rowCount = recordRowCount(*archive);
-    progress.setMaximum(int(archive->size() - firstRecordLine));
+    const int rowCount = recordRowCount(lines);
+    progress.setMaximum(int(lines.size() - firstRecordLine));
     progress.setStatusText(definition.loadStatusPrefix + QString::number(rowCount)
                            + u" измерений"_s);
-    MeasurementSet set(*kind, regional);
-    result.damagedLines = fillRecords(set.rows(), *archive, definition, progress);
-    set.setLines(std::move(*archive));
-
+    result.set.emplace(*kind, regional);
+    result.damagedLines = fillRecords(result.set->rows(), lines, definition, progress);
     result.outcome = LoadResult::Outcome::Loaded;
-    result.set = std::move(set);
     result.kind = kind;
     result.rowCount = rowCount;
+    return result;
+}
+
+} // namespace
+
+LoadResult LoadArchive(const QString &fileName, const AnsiCodePage &ansi,
+                       const RegionalSettings &regional, LoadProgress &progress, ArchiveLinesKept keep)
+{
+    const ClearProgressAtEnd clearAtEnd(progress);
+    LoadResult result;
+    if (keep == ArchiveLinesKept::No) {
+        const std::optional<ArchiveBytes> bytes = readArchiveBytes(fileName, ansi);
+        if (!bytes)
+            return result; // ReadFailed
+        ArchiveLineReader lines(bytes->view(), ansi);
+        return loadLines(lines, regional, progress);
+    }
+    // The bytes go before the rows are filled: only the text stays with the set.
+    std::optional<ArchiveLines> archive = readArchiveFile(fileName, ansi);
+    if (!archive)
+        return result; // ReadFailed
+    result = loadLines(*archive, regional, progress);
+    if (result.set)
+        result.set->setLines(std::move(*archive));
     return result;
 }
 

@@ -35,8 +35,13 @@ struct LoadResult
 // when filling raises, the status text is empty again and the progress at 0. Nothing
 // outside the new set changes, so a caller that keeps its shown set until this returns
 // Loaded keeps it whole on every failure.
+// With ArchiveLinesKept::No the set's lines stay empty and the file's text is decoded a line
+// at a time straight into the rows, never held whole: for a caller that neither saves the
+// set nor charts its readings (the command line's exports).
+enum class ArchiveLinesKept { Yes, No };
 LoadResult LoadArchive(const QString &fileName, const AnsiCodePage &ansi,
-                       const RegionalSettings &regional, LoadProgress &progress);
+                       const RegionalSettings &regional, LoadProgress &progress,
+                       ArchiveLinesKept keep = ArchiveLinesKept::Yes);
 
 // The message after a load with damaged records: their number and the first few lines.
 QString damagedRecordsText(const QList<int> &damagedLines);

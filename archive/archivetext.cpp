@@ -122,64 +122,84 @@ bool operator==(const ArchiveLines &a, const ArchiveLines &b)
     return true;
 }
 
-ArchiveLines decodeArchive(QByteArrayView bytes, const AnsiCodePage &ansi)
+ArchiveLineReader::ArchiveLineReader(QByteArrayView bytes, const AnsiCodePage &ansi) : m_ansi(ansi)
 {
-    ArchiveLines archive;
     for (const ByteOrderMark &mark : byteOrderMarks) {
         if (bytes.startsWith(mark.bytes)) {
-            archive.m_encoding = mark.encoding;
+            m_encoding = mark.encoding;
             bytes = bytes.sliced(mark.bytes.size());
             break;
         }
     }
-    if (archive.m_encoding == ArchiveEncoding::Utf16Le
-        || archive.m_encoding == ArchiveEncoding::Utf16Be) {
+    if (m_encoding == ArchiveEncoding::Utf16Le || m_encoding == ArchiveEncoding::Utf16Be) {
         // In UTF-16 zero bytes belong to most characters: the NUL is looked for in the text.
         // The decoded text is kept whole; the lines are its pieces between the breaks.
         // An odd last byte is half a character: undecodable, so U+FFFD, not nothing.
         const bool oddByte = bytes.size() % 2 != 0;
-        archive.m_text = markKeepingDecoder(archive.m_encoding == ArchiveEncoding::Utf16Le
-                                                    ? QStringConverter::Utf16LE
-                                                    : QStringConverter::Utf16BE)
-                                 .decode(bytes.first(bytes.size() - (oddByte ? 1 : 0)));
+        m_utf16Text = markKeepingDecoder(m_encoding == ArchiveEncoding::Utf16Le ? QStringConverter::Utf16LE
+                                                                                : QStringConverter::Utf16BE)
+                              .decode(bytes.first(bytes.size() - (oddByte ? 1 : 0)));
         if (oddByte)
-            archive.m_text.append(QChar::ReplacementCharacter);
-        const qsizetype nul = archive.m_text.indexOf(QChar(u'\0'));
+            m_utf16Text.append(QChar::ReplacementCharacter);
+        const qsizetype nul = m_utf16Text.indexOf(QChar(u'\0'));
         if (nul >= 0)
-            archive.m_text.truncate(nul);
-        const char16_t *begin = QStringView(archive.m_text).utf16();
-        forEachLine(begin, begin + archive.m_text.size(),
-                    [&](const char16_t *from, const char16_t *to) {
-                        archive.m_spans.append(ArchiveLines::Span{from - begin, to - from});
-                    });
-        return archive;
+            m_utf16Text.truncate(nul);
+        const char16_t *begin = QStringView(m_utf16Text).utf16();
+        forEachLine(begin, begin + m_utf16Text.size(), [&](const char16_t *from, const char16_t *to) {
+            m_spans.push_back({from - begin, to - from});
+        });
+        return;
     }
-    // In UTF-8 and the ANSI code pages a zero byte, a CR and an LF are those characters
-    // and nothing else, so the bytes are split first and decoded line by line, one after
-    // the other into the shared text. No byte gives more than one UTF-16 unit, so the text
-    // is sized once, in memory advised for huge pages before anything touches it.
+    // In UTF-8 and the ANSI code pages a zero byte, a CR and an LF are those characters and
+    // nothing else, so the bytes are split first and each line decoded on its own.
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
-    archive.m_text.reserve(bytes.size());
-    adviseHugePages(archive.m_text.data(), std::size_t(archive.m_text.capacity()) * sizeof(QChar));
+    m_bytes = bytes;
     // Every line but a CR-only one ends in an LF: the list is sized once instead of regrowing.
-    archive.m_spans.reserve(qsizetype(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-    const bool utf8 = archive.m_encoding == ArchiveEncoding::Utf8;
-    const QByteArrayView utf8Mark = markOf(ArchiveEncoding::Utf8);
-    QStringDecoder markKeepingUtf8 = markKeepingDecoder(QStringConverter::Utf8);
-    forEachLine(bytes.data(), bytes.data() + bytes.size(), [&](const char *from, const char *to) {
-        const QByteArrayView lineBytes(from, to);
-        QString line;
-        if (!utf8)
-            line = ansi.decode(lineBytes);
-        else if (lineBytes.startsWith(utf8Mark)) // the faster fromUtf8 would drop the mark
-            line = markKeepingUtf8.decode(lineBytes);
-        else
-            line = QString::fromUtf8(lineBytes);
+    m_spans.reserve(std::size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    const char *begin = bytes.data();
+    forEachLine(begin, begin + bytes.size(),
+                [&](const char *from, const char *to) { m_spans.push_back({from - begin, to - from}); });
+}
+
+QStringView ArchiveLineReader::line(qsizetype index)
+{
+    const Span &span = m_spans[std::size_t(index)];
+    if (isUtf16())
+        return QStringView(m_utf16Text).sliced(span.from, span.size);
+    const QByteArrayView lineBytes = m_bytes.sliced(span.from, span.size);
+    if (m_encoding != ArchiveEncoding::Utf8)
+        m_line = m_ansi.decode(lineBytes);
+    else if (lineBytes.startsWith(markOf(ArchiveEncoding::Utf8))) // the faster fromUtf8 would drop the mark
+        m_line = markKeepingDecoder(QStringConverter::Utf8).decode(lineBytes);
+    else
+        m_line = QString::fromUtf8(lineBytes);
+    return m_line;
+}
+
+ArchiveLines decodeArchive(QByteArrayView bytes, const AnsiCodePage &ansi)
+{
+    ArchiveLineReader reader(bytes, ansi);
+    ArchiveLines archive;
+    archive.m_encoding = reader.encoding();
+    archive.m_spans.reserve(reader.size());
+    if (reader.isUtf16()) {
+        // The decoded text is already whole: the lines keep their places in it.
+        archive.m_text = std::move(reader.m_utf16Text);
+        for (const ArchiveLineReader::Span &span : reader.m_spans)
+            archive.m_spans.append(ArchiveLines::Span{span.from, span.size});
+        return archive;
+    }
+    // No byte gives more than one UTF-16 unit, so the text is sized once, in memory advised
+    // for huge pages before anything touches it.
+    archive.m_text.reserve(reader.m_bytes.size());
+    adviseHugePages(archive.m_text.data(), std::size_t(archive.m_text.capacity()) * sizeof(QChar));
+    for (qsizetype i = 0; i < reader.size(); ++i) {
+        const QStringView line = reader.line(i);
         archive.m_spans.append(ArchiveLines::Span{archive.m_text.size(), line.size()});
         archive.m_text.append(line);
-    });
+    }
     return archive;
 }
 
@@ -193,7 +213,7 @@ QStringList splitLines(QStringView text)
     return lines;
 }
 
-std::optional<ArchiveLines> readArchiveFile(const QString &fileName, const AnsiCodePage &ansi)
+std::optional<ArchiveBytes> readArchiveBytes(const QString &fileName, const AnsiCodePage &ansi)
 {
     InputFile file(fileName);
     if (!file.open())
@@ -230,12 +250,23 @@ std::optional<ArchiveLines> readArchiveFile(const QString &fileName, const AnsiC
             const ArchiveLines start =
                     decodeArchive(QByteArrayView(buffer.data(), qsizetype(used)), ansi);
             if (start.isEmpty() || !mayStartArchiveHeader(start.line(0)))
-                return ArchiveLines();
+                return ArchiveBytes();
         }
         if (got == 0)
             break;
     }
-    return decodeArchive(QByteArrayView(buffer.data(), qsizetype(used)), ansi);
+    ArchiveBytes bytes;
+    bytes.m_memory = std::move(buffer);
+    bytes.m_size = used;
+    return bytes;
+}
+
+std::optional<ArchiveLines> readArchiveFile(const QString &fileName, const AnsiCodePage &ansi)
+{
+    const std::optional<ArchiveBytes> bytes = readArchiveBytes(fileName, ansi);
+    if (!bytes)
+        return std::nullopt;
+    return decodeArchive(bytes->view(), ansi);
 }
 
 QByteArray encodeArchive(const ArchiveLines &archive, const AnsiCodePage &ansi)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/largememory.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -8,6 +10,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <vector>
 
 class AnsiCodePage;
 
@@ -53,6 +56,43 @@ private:
     ArchiveEncoding m_encoding = ArchiveEncoding::Ansi;
 };
 
+// A file's bytes decoded a line at a time, for a reader that needs each line only once: the
+// text of the whole file is never held. The lines and the encoding are those decodeArchive
+// gives for the same bytes; which lines are empty is known without decoding them. The bytes
+// must outlive the reader.
+class ArchiveLineReader
+{
+public:
+    ArchiveLineReader(QByteArrayView bytes, const AnsiCodePage &ansi);
+
+    qsizetype size() const { return qsizetype(m_spans.size()); }
+    bool isEmptyLine(qsizetype index) const { return m_spans[std::size_t(index)].size == 0; }
+    // Line index (checked by the caller), valid until the next call.
+    QStringView line(qsizetype index);
+    ArchiveEncoding encoding() const { return m_encoding; }
+
+private:
+    friend ArchiveLines decodeArchive(QByteArrayView bytes, const AnsiCodePage &ansi);
+
+    struct Span
+    {
+        qsizetype from = 0;
+        qsizetype size = 0;
+    };
+
+    bool isUtf16() const
+    {
+        return m_encoding == ArchiveEncoding::Utf16Le || m_encoding == ArchiveEncoding::Utf16Be;
+    }
+
+    const AnsiCodePage &m_ansi;
+    ArchiveEncoding m_encoding = ArchiveEncoding::Ansi;
+    QByteArrayView m_bytes;  // after the mark and before a NUL, for the 8-bit encodings
+    QString m_utf16Text;     // the whole decoded text, for UTF-16: its zero bytes are no NUL
+    std::vector<Span> m_spans; // where each line lies in m_bytes or m_utf16Text
+    QString m_line;            // the line decoded last
+};
+
 // Decodes a whole file's bytes: the first matching byte-order mark (UTF-8, then UTF-16 LE,
 // then UTF-16 BE) chooses the encoding and is dropped; without one the ANSI code page
 // decodes. Only that first mark is dropped: a later one (right after it, or at the start of
@@ -71,12 +111,28 @@ QStringList splitLines(QStringView text);
 // 2.5 GiB plus the lines' share at this size.
 inline constexpr qint64 maxArchiveFileBytes = qint64(512) << 20;
 
-// Reads the whole file (read-only) and decodes it; nullopt when it cannot be opened or
-// read (missing, a folder, no rights, a FIFO that nothing writes) or is larger than
-// maxArchiveFileBytes, a stream (standard input as "-", a FIFO, a device) included: reading
-// stops at the ceiling. Never waits in the open (see InputFile). A file whose
-// first line cannot be an archive's header (mayStartArchiveHeader) gives no lines, from its
-// first bytes: the rest is neither read nor decoded.
+// The bytes of an archive file, not yet decoded.
+class ArchiveBytes
+{
+public:
+    QByteArrayView view() const { return QByteArrayView(m_memory.data(), qsizetype(m_size)); }
+
+private:
+    friend std::optional<ArchiveBytes> readArchiveBytes(const QString &fileName,
+                                                        const AnsiCodePage &ansi);
+
+    LargeMemory m_memory;
+    std::size_t m_size = 0;
+};
+
+// Reads the whole file (read-only); nullopt when it cannot be opened or read (missing, a
+// folder, no rights, a FIFO that nothing writes) or is larger than maxArchiveFileBytes, a
+// stream (standard input as "-", a FIFO, a device) included: reading stops at the ceiling.
+// Never waits in the open (see InputFile). A file whose first line cannot be an archive's
+// header (mayStartArchiveHeader) gives no bytes, from its first bytes: the rest is not read.
+std::optional<ArchiveBytes> readArchiveBytes(const QString &fileName, const AnsiCodePage &ansi);
+
+// readArchiveBytes, decoded: no lines for a file that cannot be an archive.
 std::optional<ArchiveLines> readArchiveFile(const QString &fileName, const AnsiCodePage &ansi);
 
 // The bytes a save writes: the encoding's byte-order mark if it has one, then every line

@@ -23,9 +23,31 @@ struct PendingValue
     qsizetype size;
 };
 
+bool isEmptyLine(const ArchiveLines &lines, qsizetype index)
+{
+    return lines.line(index).isEmpty();
+}
+
+bool isEmptyLine(const ArchiveLineReader &lines, qsizetype index)
+{
+    return lines.isEmptyLine(index);
+}
+
+template<typename Lines>
+int rowCountOf(const Lines &lines)
+{
+    int rowCount = 0;
+    for (qsizetype i = firstRecordLine; i < lines.size(); ++i) {
+        if (!isEmptyLine(lines, i))
+            ++rowCount;
+    }
+    return rowCount;
+}
+
 // Each record is split once, for its cells and its field count alike, and written as one
-// row: the cells are views into the archive's text wherever they can be.
-QList<int> fillRows(MeasurementTable &table, const ArchiveLines &lines,
+// row: the cells are views into the line's text wherever they can be.
+template<typename Lines>
+QList<int> fillRows(MeasurementTable &table, Lines &lines,
                     const TableDefinition &definition, int firstRow, Progress &progress)
 {
     QList<int> damagedLines;
@@ -74,26 +96,14 @@ QList<int> fillRows(MeasurementTable &table, const ArchiveLines &lines,
     return damagedLines;
 }
 
-} // namespace
-
-int recordRowCount(const ArchiveLines &lines)
-{
-    int rowCount = 0;
-    for (qsizetype i = firstRecordLine; i < lines.size(); ++i) {
-        if (!lines.line(i).isEmpty())
-            ++rowCount;
-    }
-    return rowCount;
-}
-
-QList<int> fillRecords(MeasurementTable &table, const ArchiveLines &lines,
-                       const TableDefinition &definition, Progress &progress)
+template<typename Lines>
+QList<int> fillAll(MeasurementTable &table, Lines &lines, const TableDefinition &definition, Progress &progress)
 {
     QList<int> damagedLines;
     table.beginUpdate();
     try {
         const int firstRow = table.rowCount();
-        table.appendRows(recordRowCount(lines));
+        table.appendRows(rowCountOf(lines));
         damagedLines = fillRows(table, lines, definition, firstRow, progress);
     } catch (...) {
         table.endUpdate();
@@ -101,4 +111,28 @@ QList<int> fillRecords(MeasurementTable &table, const ArchiveLines &lines,
     }
     table.endUpdate();
     return damagedLines;
+}
+
+} // namespace
+
+int recordRowCount(const ArchiveLines &lines)
+{
+    return rowCountOf(lines);
+}
+
+int recordRowCount(const ArchiveLineReader &lines)
+{
+    return rowCountOf(lines);
+}
+
+QList<int> fillRecords(MeasurementTable &table, const ArchiveLines &lines,
+                       const TableDefinition &definition, Progress &progress)
+{
+    return fillAll(table, lines, definition, progress);
+}
+
+QList<int> fillRecords(MeasurementTable &table, ArchiveLineReader &lines,
+                       const TableDefinition &definition, Progress &progress)
+{
+    return fillAll(table, lines, definition, progress);
 }

@@ -30,6 +30,8 @@ private slots:
     void rejectedFileWithNothingShown();
     void damagedRecords();
     void quotedFields();
+    void linesNotKeptLoadTheSameRows_data();
+    void linesNotKeptLoadTheSameRows();
     void damagedRecordsText_data();
     void damagedRecordsText();
     void fillWritesOneBatch();
@@ -37,7 +39,7 @@ private slots:
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
-    LoadResult load(const QString &fileName);
+    LoadResult load(const QString &fileName, ArchiveLinesKept keep = ArchiveLinesKept::Yes);
 
     QTemporaryDir m_dir;
     FakeSystem m_fakes;
@@ -49,9 +51,9 @@ void TestArchiveLoader::init()
     m_progress = std::make_unique<RecordingProgress>();
 }
 
-LoadResult TestArchiveLoader::load(const QString &fileName)
+LoadResult TestArchiveLoader::load(const QString &fileName, ArchiveLinesKept keep)
 {
-    return LoadArchive(fileName, *m_fakes.ansi, m_fakes.regional, *m_progress);
+    return LoadArchive(fileName, *m_fakes.ansi, m_fakes.regional, *m_progress, keep);
 }
 
 QString TestArchiveLoader::write(const QString &name, const QByteArray &bytes)
@@ -284,6 +286,51 @@ void TestArchiveLoader::quotedFields()
     QCOMPARE(table.cellText(24, 0), uR"("5" и "6")"_s);
     QCOMPARE(table.cellText(3, 1), basicFixed(2)[2]);
     QCOMPARE(result.set->lines().lines()[2], record.join(u';'));
+}
+
+void TestArchiveLoader::linesNotKeptLoadTheSameRows_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    // Blank, short and overlong records, quoted fields and a date, in every encoding.
+    QStringList quoted = individualFixed(3) + readings(3, 2);
+    quoted[2] = uR"("Общая ""А""")"_s;
+    const QString basic = archiveText(basicHeader(), {basicFixed(1), {}, basicFixed(2).mid(0, 10),
+                                                      basicFixed(4) + readings(4, 17), basicFixed(5)});
+    const QString individual = archiveText(individualHeader(), {individualFixed(1) + readings(1, 15), quoted});
+    QTest::newRow("utf-8") << utf8WithMark(basic);
+    QTest::newRow("utf-16 le") << QByteArray("\xFF\xFE") + utf16(individual, true);
+    QTest::newRow("utf-16 be, odd byte") << QByteArray("\xFE\xFF") + utf16(basic, false) + QByteArray("x");
+    QTest::newRow("ansi") << m_fakes.ansi->encode(individual);
+    QTest::newRow("records after a nul") << utf8WithMark(basic) + QByteArray("\0", 1) + utf8WithMark(basic);
+    QTest::newRow("header alone") << utf8WithMark(basicHeader());
+    QTest::newRow("not an archive") << QByteArray("a;b\r\nc;d\r\n");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestArchiveLoader::linesNotKeptLoadTheSameRows()
+{
+    QFETCH(QByteArray, bytes);
+    const QString fileName = write(u"archive.csv"_s, bytes);
+
+    const LoadResult kept = load(fileName);
+    const RecordingProgress keptProgress = *m_progress;
+    m_progress = std::make_unique<RecordingProgress>();
+    const LoadResult decodedOnce = load(fileName, ArchiveLinesKept::No);
+
+    QCOMPARE(decodedOnce.outcome, kept.outcome);
+    QCOMPARE(decodedOnce.kind, kept.kind);
+    QCOMPARE(decodedOnce.rowCount, kept.rowCount);
+    QCOMPARE(decodedOnce.damagedLines, kept.damagedLines);
+    QCOMPARE(m_progress->statusTexts, keptProgress.statusTexts);
+    QCOMPARE(m_progress->maximum, keptProgress.maximum);
+    QCOMPARE(m_progress->values, keptProgress.values);
+    QCOMPARE(bool(decodedOnce.set), bool(kept.set));
+    if (!kept.set)
+        return;
+    QCOMPARE(cellTexts(decodedOnce.set->rows()), cellTexts(kept.set->rows()));
+    QVERIFY(decodedOnce.set->lines().isEmpty());
+    QVERIFY(!kept.set->lines().isEmpty());
 }
 
 void TestArchiveLoader::damagedRecordsText_data()

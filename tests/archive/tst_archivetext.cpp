@@ -145,6 +145,15 @@ void TestArchiveText::decode()
     QCOMPARE(archive.lines(), lines);
     QCOMPARE(archive.encoding(), encoding);
 
+    // Decoded a line at a time, and in any order, the lines are the same.
+    ArchiveLineReader reader(bytes, *m_platform.ansi);
+    QCOMPARE(reader.encoding(), encoding);
+    QCOMPARE(reader.size(), lines.size());
+    for (qsizetype i = reader.size() - 1; i >= 0; --i) {
+        QCOMPARE(reader.isEmptyLine(i), lines[i].isEmpty());
+        QCOMPARE(reader.line(i).toString(), lines[i]);
+    }
+
     QTemporaryDir dir;
     const QString fileName = dir.filePath(u"archive.csv"_s);
     QVERIFY(fixtures::writeFile(fileName, bytes));

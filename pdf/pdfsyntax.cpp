@@ -15,24 +15,24 @@ bool isDelimiter(char c)
     return std::strchr("()<>[]{}/%#", c) != nullptr;
 }
 
-// Both buffers the writer fills: QByteArray for whole objects, std::string for page content,
-// which takes thousands of small appends per page.
-template <typename Out>
-void appendNumberTo(Out &out, double value)
+// The text of a number, at most "-9000000000000.000": 18 characters.
+struct NumberText
 {
-    // Built in a local buffer and appended once: a page has thousands of numbers.
-    char text[32];
-    int n = 0;
-    if (!std::isfinite(value)) {
-        out += '0';
-        return;
-    }
+    char text[23];
+    char length;
+};
+
+NumberText formatNumber(double value)
+{
+    NumberText result{{'0'}, 1};
+    if (!std::isfinite(value))
+        return result;
     // Fixed point in thousandths: exact, fast and never in exponent form.
     const double scaled = std::round(std::fabs(value) * 1000.0);
-    if (scaled > 9.0e15) {
-        out += '0';
-        return;
-    }
+    if (scaled > 9.0e15)
+        return result;
+    char *text = result.text;
+    int n = 0;
     auto thousandths = static_cast<std::int64_t>(scaled);
     if (thousandths != 0 && value < 0)
         text[n++] = '-';
@@ -58,7 +58,32 @@ void appendNumberTo(Out &out, double value)
             divisor /= 10;
         }
     }
-    out.append(text, n);
+    result.length = char(n);
+    return result;
+}
+
+// Page content repeats a few hundred values thousands of times (the columns' places and
+// widths, the rows' places, the lines' offsets): each thread remembers the text of the values
+// it wrote last, by their bits. An entry never written has length 0 and matches nothing.
+struct CachedNumber
+{
+    std::uint64_t bits;
+    NumberText number;
+};
+constexpr int kCacheBits = 10;
+thread_local CachedNumber numberCache[1 << kCacheBits];
+
+// Both buffers the writer fills: QByteArray for whole objects, std::string for page content,
+// which takes thousands of small appends per page.
+template <typename Out>
+void appendNumberTo(Out &out, double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    CachedNumber &entry = numberCache[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kCacheBits)];
+    if (entry.bits != bits || entry.number.length == 0)
+        entry = {bits, formatNumber(value)};
+    out.append(entry.number.text, entry.number.length);
 }
 
 template <typename Out>

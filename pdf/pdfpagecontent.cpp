@@ -33,11 +33,11 @@ void appendRect(std::string &out, const PreparedBox &box)
     out += " re";
 }
 
-// rect: the box's "… re", which the clip and the frame share.
+// rect: the box's "… re", which the clip and the frame share. lines: room for the layout.
 void appendText(std::string &out, const PreparedBox &box, const MemoStyle &style, QStringView text,
-                const std::string &rect, PdfFontSet &fonts)
+                const std::string &rect, PdfFontSet &fonts, std::vector<textlayout::Line> &lines)
 {
-    const std::vector<textlayout::Line> lines = textlayout::layoutBox(style, box.widthPx, box.heightPx, text);
+    textlayout::layoutBox(style, box.widthPx, box.heightPx, text, lines);
     if (lines.empty())
         return;
     const double sizePt = style.fontHeightPx * ptPerPx;
@@ -70,11 +70,12 @@ std::string pageContent(const PreparedPage &page, PdfFontSet &fonts)
     out.reserve(page.boxes().size() * 160 + 64);
     std::string frames;
     std::string rect;
+    std::vector<textlayout::Line> lines;
     for (const PreparedBox &box : page.boxes()) {
         const MemoStyle &style = page.style(box);
         rect.clear();
         appendRect(rect, box);
-        appendText(out, box, style, page.text(box), rect, fonts);
+        appendText(out, box, style, page.text(box), rect, fonts, lines);
         if (style.frame) {
             frames += rect;
             frames += '\n';

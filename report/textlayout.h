@@ -22,5 +22,8 @@ struct Line
 // 1 px top inset and 2 px extra spacing between lines. Lines that start below the box's
 // bottom are left out; what overhangs the box is for the output to clip.
 std::vector<Line> layoutBox(const MemoStyle &style, double widthPx, double heightPx, QStringView text);
+// The same into lines, replacing what they held: a writer of thousands of boxes reuses one.
+void layoutBox(const MemoStyle &style, double widthPx, double heightPx, QStringView text,
+               std::vector<Line> &lines);
 
 } // namespace textlayout

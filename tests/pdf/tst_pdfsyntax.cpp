@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <limits>
+#include <thread>
 
 class TestPdfSyntax : public QObject
 {
@@ -12,6 +13,7 @@ class TestPdfSyntax : public QObject
 private slots:
     void numbers_data();
     void numbers();
+    void numbersAmongManyOthers();
     void literalStrings_data();
     void literalStrings();
     void names_data();
@@ -47,6 +49,31 @@ void TestPdfSyntax::numbers()
     QByteArray out("x ");
     pdfsyntax::appendNumber(out, value);
     QCOMPARE(out, "x " + written);
+}
+
+void TestPdfSyntax::numbersAmongManyOthers()
+{
+    // Page content writes thousands of values, most of them many times over, on more than
+    // one thread: each is written as if alone, however many others came between.
+    const auto writeAll = [] {
+        std::string out;
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 20000; ++i) {
+                pdfsyntax::appendNumber(out, i * 0.25 - 2500);
+                out += ' ';
+            }
+        }
+        return out;
+    };
+    std::string expected;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 20000; ++i)
+            expected += QByteArray::number(i * 0.25 - 2500, 'g', 12).toStdString() + ' ';
+    }
+    QCOMPARE(writeAll(), expected);
+    std::string onAnotherThread;
+    std::thread([&] { onAnotherThread = writeAll(); }).join();
+    QCOMPARE(onAnotherThread, expected);
 }
 
 void TestPdfSyntax::literalStrings_data()

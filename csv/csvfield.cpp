@@ -5,43 +5,42 @@
 
 namespace csv {
 
-QByteArray fieldFromBytes(QByteArrayView text)
+void appendField(QByteArray &out, QByteArrayView text)
 {
-    // Written in place: the field never holds more than the text and its separator.
-    QByteArray clean(text.size() + 1, Qt::Uninitialized);
-    char *out = clean.data();
+    // Written in place: at most two quotes, every byte twice and the separator.
+    const qsizetype start = out.size();
+    out.resize(start + 2 * text.size() + 3);
+    char *const begin = out.data() + start;
+    char *to = begin;
     bool needsQuotes = false;
     for (const char byte : text) {
         if (static_cast<unsigned char>(byte) < 32)
             continue; // line breaks (the final one too) and TABs go without replacement and need no quotes
         needsQuotes = needsQuotes || byte == kSeparator || byte == '"';
-        *out++ = byte;
+        *to++ = byte;
     }
-    if (!needsQuotes) {
-        *out++ = kSeparator;
-        clean.truncate(out - clean.constData());
-        return clean;
+    if (needsQuotes) {
+        to = begin;
+        *to++ = '"';
+        for (const char byte : text) {
+            if (static_cast<unsigned char>(byte) < 32)
+                continue;
+            if (byte == '"')
+                *to++ = '"';
+            *to++ = byte;
+        }
+        *to++ = '"';
     }
-    clean.truncate(out - clean.constData());
-    QByteArray quoted;
-    quoted.reserve(clean.size() + 4);
-    quoted.append('"');
-    for (const char byte : std::as_const(clean)) {
-        if (byte == '"')
-            quoted.append('"');
-        quoted.append(byte);
-    }
-    quoted.append('"');
-    quoted.append(kSeparator);
-    return quoted;
+    *to++ = kSeparator;
+    out.truncate(to - out.constData());
 }
 
-QByteArray boxField(ReportFont font, double widthPx, QStringView text, const AnsiCodePage &ansi)
+void appendBoxField(QByteArray &out, ReportFont font, double widthPx, QStringView text,
+                    const AnsiCodePage &ansi, QString &scratch)
 {
     // The memo's lines end in CR LF, which the field drops: a line feed alone keeps the
     // lines apart for the code page just as well.
-    QString scratch;
-    return fieldFromBytes(ansi.encode(joinedMemoLines(text, font, widthPx, scratch)));
+    appendField(out, ansi.encode(joinedMemoLines(text, font, widthPx, scratch)));
 }
 
 } // namespace csv

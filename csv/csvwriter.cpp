@@ -10,7 +10,7 @@
 namespace {
 
 // Appends the lines of one page. The grid lives only while the page is written.
-void appendPage(const PreparedPage &page, const AnsiCodePage &ansi, QByteArray &out)
+void appendPage(const PreparedPage &page, const AnsiCodePage &ansi, QByteArray &out, QString &scratch)
 {
     const csv::PageGrid grid(page);
     const int columns = int(grid.xEdges().size());
@@ -28,7 +28,7 @@ void appendPage(const PreparedPage &page, const AnsiCodePage &ansi, QByteArray &
                 out.append(csv::kSeparator);
             } else {
                 const PreparedBox &b = boxes[std::size_t(box)];
-                out.append(csv::boxField(page.style(b).font, b.widthPx, page.text(b), ansi));
+                csv::appendBoxField(out, page.style(b).font, b.widthPx, page.text(b), ansi, scratch);
                 written[std::size_t(box)] = true;
             }
         }
@@ -57,7 +57,7 @@ void CsvOutput::addPage(const PreparedPage &page)
     if (!m_ok)
         return;
     m_pageBytes.truncate(0); // keeps the capacity for the next page
-    appendPage(page, m_ansi, m_pageBytes);
+    appendPage(page, m_ansi, m_pageBytes, m_wrapped);
     m_ok = m_file->device().write(m_pageBytes) == m_pageBytes.size();
 }
 

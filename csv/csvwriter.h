@@ -34,6 +34,7 @@ private:
     const AnsiCodePage &m_ansi;
     std::unique_ptr<OutputFile> m_file;
     QByteArray m_pageBytes; // one page's lines, its capacity kept for the next
+    QString m_wrapped;      // a box's wrapped lines, likewise
     bool m_ok = false;
 };
 

@@ -56,7 +56,14 @@ void TestCsvField::fieldOfEncodedText()
 {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, expected);
-    QCOMPARE(csv::fieldFromBytes(text), expected);
+    QByteArray field;
+    csv::appendField(field, text);
+    QCOMPARE(field, expected);
+    // After other fields, with room to spare, it is the same.
+    QByteArray line("a;");
+    line.reserve(1000);
+    csv::appendField(line, text);
+    QCOMPARE(line, "a;" + expected);
 }
 
 void TestCsvField::fieldOfABox_data()
@@ -105,7 +112,11 @@ void TestCsvField::fieldOfABox()
     QFETCH(bool, header);
     QFETCH(double, widthPx);
     QFETCH(QByteArray, expected);
-    QCOMPARE(csv::boxField(header ? ReportFont::ArialBold : ReportFont::ArialRegular, widthPx, text, *m_ansi), expected);
+    QByteArray field;
+    QString scratch(u"left from a box before"_s);
+    csv::appendBoxField(field, header ? ReportFont::ArialBold : ReportFont::ArialRegular, widthPx, text, *m_ansi,
+                        scratch);
+    QCOMPARE(field, expected);
 }
 
 QTEST_APPLESS_MAIN(TestCsvField)

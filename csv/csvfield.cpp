@@ -38,9 +38,7 @@ void appendField(QByteArray &out, QByteArrayView text)
 void appendBoxField(QByteArray &out, ReportFont font, double widthPx, QStringView text,
                     const AnsiCodePage &ansi, QString &scratch)
 {
-    // The memo's lines end in CR LF, which the field drops: a line feed alone keeps the
-    // lines apart for the code page just as well.
-    appendField(out, ansi.encode(joinedMemoLines(text, font, widthPx, scratch)));
+    appendField(out, ansi.encode(fieldText(text, font, widthPx, scratch)));
 }
 
 } // namespace csv

@@ -2,6 +2,7 @@
 
 #include "report/fontmetrics.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -121,7 +122,7 @@ double roundHalfEven(double value)
         return down;
     if (fraction > 0.5)
         return down + 1;
-    return std::fmod(down, 2.0) == 0 ? down : down + 1;
+    return std::floor(down / 2) * 2 == down ? down : down + 1; // even: exact for any double
 }
 
 int breakWidthPx(ReportFont font, char16_t ch)
@@ -141,8 +142,14 @@ QStringList wrapMemoLines(QStringView text, ReportFont font, double widthPx)
     return lines;
 }
 
-QStringView joinedMemoLines(QStringView text, ReportFont font, double widthPx, QString &scratch)
+QStringView fieldText(QStringView text, ReportFont font, double widthPx, QString &scratch)
 {
+    // Wrapping drops only the spaces it breaks at, and only empty stored lines add one: text
+    // with neither spaces nor line breaks shows whole, however it wraps.
+    const bool plain = std::none_of(text.begin(), text.end(),
+                                    [](QChar c) { return c == u' ' || c == u'\r' || c == u'\n'; });
+    if (plain)
+        return text;
     // The first line is only looked at: most memos have no second one.
     QStringView first;
     scratch.clear();
@@ -152,20 +159,11 @@ QStringView joinedMemoLines(QStringView text, ReportFont font, double widthPx, Q
             first = line;
             return;
         }
-        if (lineCount == 2) {
+        if (lineCount == 2)
             scratch += first;
-            scratch += u'\n';
-        }
         scratch += line;
-        scratch += u'\n';
     });
-    if (lineCount != 1)
-        return scratch;
-    if (first.size() == text.size())
-        return text;
-    scratch += first;
-    scratch += u'\n';
-    return scratch;
+    return lineCount == 1 ? first : QStringView(scratch);
 }
 
 } // namespace csv

@@ -22,9 +22,10 @@ int breakWidthPx(ReportFont font, char16_t ch);
 // puts each character on a line of its own.
 QStringList wrapMemoLines(QStringView text, ReportFont font, double widthPx);
 
-// The same lines in one text, each ended by a line feed, for a field that drops the breaks
-// again; a memo of one unbroken line gives its text alone, not copied. Any other result is
-// built in scratch, so the view lasts as long as text and scratch stay unchanged.
-QStringView joinedMemoLines(QStringView text, ReportFont font, double widthPx, QString &scratch);
+// The text of those lines one after the other without their breaks, as the field shows it:
+// a wrap drops the space it breaks at, an empty stored line shows as one space. A view into
+// text where it can be; any other result is built in scratch, so the view lasts as long as
+// text and scratch stay unchanged.
+QStringView fieldText(QStringView text, ReportFont font, double widthPx, QString &scratch);
 
 } // namespace csv

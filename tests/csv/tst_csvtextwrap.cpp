@@ -40,6 +40,9 @@ void TestCsvTextWrap::roundsHalfToEven_data()
     QTest::newRow("above half") << 75.59 << 76.0;
     QTest::newRow("negative half") << -2.5 << -2.0;
     QTest::newRow("whole") << 7.0 << 7.0;
+    QTest::newRow("negative odd half") << -3.5 << -4.0;
+    QTest::newRow("half of a huge odd number") << 4503599627370495.5 << 4503599627370496.0;
+    QTest::newRow("infinite") << qInf() << qInf();
 }
 
 void TestCsvTextWrap::roundsHalfToEven()
@@ -123,6 +126,9 @@ void TestCsvTextWrap::wrapsLikeTheMemo()
     QFETCH(double, widthPx);
     QFETCH(QStringList, expected);
     QCOMPARE(csv::wrapMemoLines(text, font, widthPx), expected);
+    // The field shows those lines one after the other, whether the text had to be wrapped or not.
+    QString scratch(u"left from a box before"_s);
+    QCOMPARE(csv::fieldText(text, font, widthPx, scratch).toString(), expected.join(QString()));
 }
 
 QTEST_APPLESS_MAIN(TestCsvTextWrap)

@@ -25,22 +25,21 @@ QString fieldName(int number)
     return u"Cell"_s + QString::number(number);
 }
 
-// Empty when the first reading is empty, whatever the later cells hold; otherwise ";" and
-// the cell's text for each of the 15 reading columns.
-QString readingsText(const CellSource &table, int firstColumn, int row)
+// Into text: empty when the first reading is empty, whatever the later cells hold; otherwise
+// ";" and the cell's text for each of the 15 reading columns.
+void readingsText(const CellSource &table, int firstColumn, int row, QString &text, QString &scratch)
 {
-    const QString first = table.cellText(firstColumn, row);
+    text.clear();
+    const QStringView first = table.cellView(firstColumn, row, scratch);
     if (first.isEmpty())
-        return QString();
-    QString text;
+        return;
     text.reserve(16 * 5);
     text += u';';
     text += first;
     for (int i = 1; i < TableDefinition::readingColumnCount; ++i) {
         text += u';';
-        text += table.cellText(firstColumn + i, row);
+        text += table.cellView(firstColumn + i, row, scratch);
     }
-    return text;
 }
 
 } // namespace
@@ -69,9 +68,16 @@ ReportRows::Columns ReportRows::columnsOf(TableKind kind)
 void ReportRows::readRow(const CellSource &table, const Columns &columns, bool withReadings, int row,
                          RowTexts &texts)
 {
-    for (int f = 0; f < reportfields::kReadings; ++f)
-        texts[std::size_t(f)] = table.cellText(columns.fields[std::size_t(f)], row);
-    texts[reportfields::kReadings] = withReadings ? readingsText(table, columns.firstReading, row) : QString();
+    for (int f = 0; f < reportfields::kReadings; ++f) {
+        const std::size_t i = std::size_t(f);
+        texts.views[i] = table.cellView(columns.fields[i], row, texts.scratch[i]);
+    }
+    QString &readings = texts.scratch[reportfields::kReadings];
+    if (withReadings)
+        readingsText(table, columns.firstReading, row, readings, texts.readingScratch);
+    else
+        readings.clear();
+    texts.views[reportfields::kReadings] = readings;
 }
 
 ReportRows ReportRows::capture(const CellSource &table, TableKind kind, bool withReadings)
@@ -85,12 +91,12 @@ ReportRows ReportRows::capture(const CellSource &table, TableKind kind, bool wit
     for (int row = 0; row < rows.m_rowCount; ++row) {
         readRow(table, columns, withReadings, row, texts);
         std::size_t units = 0;
-        for (const QString &text : texts)
+        for (const QStringView text : texts.views)
             units += std::size_t(text.size());
         char16_t *out = rows.allocate(units);
         rows.m_rowTexts.push_back(out);
         quint32 end = 0;
-        for (const QString &text : texts) {
+        for (const QStringView text : texts.views) {
             std::memcpy(out + end, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
             end += quint32(text.size());
             rows.m_ends.push_back(end);
@@ -131,7 +137,7 @@ QStringView ReportRows::value(int row, int field) const
             readRow(*m_table, m_columns, m_withReadings, row, m_held);
             m_heldRow = row;
         }
-        return m_held[std::size_t(field)];
+        return m_held.views[std::size_t(field)];
     }
     const quint32 *ends = m_ends.data() + std::size_t(row) * reportfields::kCount;
     const quint32 start = field == 0 ? 0 : ends[field - 1];

@@ -51,7 +51,14 @@ private:
         std::size_t usedUnits = 0;
     };
 
-    using RowTexts = std::array<QString, reportfields::kCount>;
+    // One row's texts as read: views into the table where it holds them as text, into
+    // scratch otherwise (dates, the readings field).
+    struct RowTexts
+    {
+        std::array<QStringView, reportfields::kCount> views;
+        std::array<QString, reportfields::kCount> scratch;
+        QString readingScratch;
+    };
     // Where a table holds the report's fields and its first reading.
     struct Columns
     {

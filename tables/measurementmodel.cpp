@@ -101,8 +101,23 @@ QString MeasurementModel::cellText(int column, int row) const
 {
     checkCell(column, row);
     if (column == m_definition.dateColumn)
-        return regional::formatDateTime(fromDateValue(m_store.dateValue(row)), m_settings);
+        return dateText(row);
     return m_store.text(column, row).toString();
+}
+
+QStringView MeasurementModel::cellView(int column, int row, QString &scratch) const
+{
+    checkCell(column, row);
+    if (column == m_definition.dateColumn) {
+        scratch = dateText(row);
+        return scratch;
+    }
+    return m_store.text(column, row);
+}
+
+QString MeasurementModel::dateText(int row) const
+{
+    return regional::formatDateTime(fromDateValue(m_store.dateValue(row)), m_settings);
 }
 
 void MeasurementModel::setDateText(int row, QStringView text)

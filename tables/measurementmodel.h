@@ -44,6 +44,7 @@ public:
     int rowCount() const override { return m_store.rowCount(); }
     int columnCount() const override { return m_definition.columnCount(); }
     QString cellText(int column, int row) const override;
+    QStringView cellView(int column, int row, QString &scratch) const override;
     void setCellText(int column, int row, const QString &text) override;
     void setRowTexts(int row, std::span<const QStringView> texts) override;
     void appendRows(int count) override;
@@ -79,6 +80,7 @@ private:
     void checkCell(int column, int row) const;
     // Text that does not parse is the zero date.
     void setDateText(int row, QStringView text);
+    QString dateText(int row) const;
     void rowsChanged();
     void cellsChanged(int firstRow, int lastRow);
     void removeFlagged(const std::vector<bool> &remove);

@@ -59,6 +59,10 @@ void GridCellsTest::dateCells()
         // The time column holds text as written.
         grid.tableModel().setCellText(2, 1, written);
         QCOMPARE(grid.tableModel().cellText(2, 1), written);
+        // Viewed, both read the same; the date from the scratch, whatever it held.
+        QString scratch(u"before"_s);
+        QCOMPARE(grid.tableModel().cellView(1, 1, scratch).toString(), read);
+        QCOMPARE(grid.tableModel().cellView(2, 1, scratch).toString(), written);
         // A whole row written at once reads the same.
         const std::array<QStringView, 3> row{u"7", written, written};
         grid.tableModel().setRowTexts(0, row);
@@ -108,8 +112,8 @@ void GridCellsTest::cellsOutsideTheTable()
     MeasurementGrid grid(rows);
     grid.tableModel().appendRows(3);
     grid.tableModel().setCellText(0, 0, u"kept"_s);
-    enum class Access { Read, WriteCell, WriteRow };
-    for (Access access : {Access::Read, Access::WriteCell, Access::WriteRow}) {
+    enum class Access { Read, View, WriteCell, WriteRow };
+    for (Access access : {Access::Read, Access::View, Access::WriteCell, Access::WriteRow}) {
         // A row write reaches the column as its last cell; there is no negative one.
         if (access == Access::WriteRow && column < 0)
             continue;
@@ -119,6 +123,11 @@ void GridCellsTest::cellsOutsideTheTable()
             case Access::Read:
                 grid.tableModel().cellText(column, row);
                 break;
+            case Access::View: {
+                QString scratch;
+                grid.tableModel().cellView(column, row, scratch);
+                break;
+            }
             case Access::WriteCell:
                 grid.tableModel().setCellText(column, row, u"1"_s);
                 break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace csv {
 
@@ -13,14 +14,44 @@ bool isPlaced(const PreparedBox &box)
         && std::isfinite(box.heightPx);
 }
 
-// Keeps the edges sorted and each once as they come: a page has a few dozen distinct edges
-// among its thousands of boxes, so this costs less than sorting them all afterwards.
-void addEdge(std::vector<double> &edges, double edge)
+// Keeps the edges of one axis sorted and each once as they come: a page has a few dozen
+// distinct edges among its thousands of boxes, so this costs less than sorting them all
+// afterwards. Boxes come band by band, so an edge is most often one of the last two met (a
+// box starts where the one before it ends; the boxes of a line share their top and bottom):
+// those are looked at before the list is searched.
+class EdgeCollector
 {
-    const auto at = std::lower_bound(edges.begin(), edges.end(), edge);
-    if (at == edges.end() || *at != edge)
-        edges.insert(at, edge);
-}
+public:
+    explicit EdgeCollector(std::vector<double> &edges) : m_edges(edges) {}
+
+    void add(double edge)
+    {
+        // A place gone stale by an insertion holds another edge and is simply not a match.
+        for (const std::size_t place : m_recent) {
+            if (place < m_edges.size() && m_edges[place] == edge) {
+                remember(place);
+                return;
+            }
+        }
+        const auto at = std::lower_bound(m_edges.begin(), m_edges.end(), edge);
+        const std::size_t place = std::size_t(at - m_edges.begin());
+        if (at == m_edges.end() || *at != edge)
+            m_edges.insert(at, edge);
+        remember(place);
+    }
+
+private:
+    void remember(std::size_t place)
+    {
+        if (m_recent[0] != place) {
+            m_recent[1] = m_recent[0];
+            m_recent[0] = place;
+        }
+    }
+
+    std::vector<double> &m_edges;
+    std::size_t m_recent[2] = {SIZE_MAX, SIZE_MAX};
+};
 
 } // namespace
 
@@ -54,13 +85,15 @@ GridSpan gridSpan(const std::vector<double> &edges, double start, double size)
 
 PageGrid::PageGrid(const PreparedPage &page)
 {
+    EdgeCollector x(m_xEdges);
+    EdgeCollector y(m_yEdges);
     for (const PreparedBox &box : page.boxes()) {
         if (!isPlaced(box))
             continue;
-        addEdge(m_xEdges, box.leftPx);
-        addEdge(m_xEdges, box.leftPx + box.widthPx);
-        addEdge(m_yEdges, box.topPx);
-        addEdge(m_yEdges, box.topPx + box.heightPx);
+        x.add(box.leftPx);
+        x.add(box.leftPx + box.widthPx);
+        y.add(box.topPx);
+        y.add(box.topPx + box.heightPx);
     }
     mergeNearEdges(m_xEdges);
     mergeNearEdges(m_yEdges);

@@ -17,6 +17,7 @@ private slots:
     void spansCells();
     void placesBoxesOnTheGrid();
     void leavesOutBoxesWithoutFiniteGeometry();
+    void edgesDoNotDependOnTheOrderOfBoxes();
 };
 
 void TestCsvPageGrid::mergesNearEdges_data()
@@ -138,6 +139,36 @@ void TestCsvPageGrid::leavesOutBoxesWithoutFiniteGeometry()
     QCOMPARE(grid.yEdges(), (Edges{0, 10}));
     const std::vector<std::vector<int>> expected{{2, no}, {no, no}};
     QCOMPARE(cellsOf(grid), expected);
+}
+
+void TestCsvPageGrid::edgesDoNotDependOnTheOrderOfBoxes()
+{
+    // Lines of boxes side by side, as a report page has them, then the same boxes backwards
+    // and interleaved: every edge is found once, whatever came just before it.
+    std::vector<Rect> rects;
+    for (int line = 0; line < 4; ++line) {
+        double left = 0;
+        for (const double width : {30.0, 12.5, 40.0, 7.0}) {
+            rects.push_back({left, line * 18.9, width, 18.9});
+            left += width;
+        }
+    }
+    std::vector<Rect> backwards(rects.rbegin(), rects.rend());
+    std::vector<Rect> interleaved;
+    for (std::size_t i = 0; i < rects.size(); i += 2)
+        interleaved.push_back(rects[i]);
+    for (std::size_t i = 1; i < rects.size(); i += 2)
+        interleaved.push_back(rects[i]);
+    const Edges x{0, 30, 42.5, 82.5, 89.5};
+    const Edges y{0, 18.9, 37.8, 18.9 * 3, 18.9 * 4};
+    for (const std::vector<Rect> &order : {rects, backwards, interleaved}) {
+        PreparedPage page(std::make_shared<const StyleTable>(1));
+        for (const Rect &r : order)
+            page.addBox(0, r.leftPx, r.topPx, r.widthPx, r.heightPx, QStringView());
+        const csv::PageGrid grid(page);
+        QCOMPARE(grid.xEdges(), x);
+        QCOMPARE(grid.yEdges(), y);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestCsvPageGrid)

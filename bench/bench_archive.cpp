@@ -28,7 +28,10 @@ struct BenchPlatform
     RegionalSettings regional; // day.month.year, decimal comma
     NullLoadProgress progress;
 
-    LoadResult load() { return LoadArchive(archiveFile, *ansi, regional, progress); }
+    LoadResult load(ArchiveLinesKept keep = ArchiveLinesKept::Yes)
+    {
+        return LoadArchive(archiveFile, *ansi, regional, progress, keep);
+    }
 };
 
 // One byte per character in Windows-1251, two in UTF-16.
@@ -51,12 +54,14 @@ void BM_ReadLines(benchmark::State &state)
     state.counters["lines"] = double(lines);
 }
 
-// The load into a new set, and with state.range(0) == 1 the window's whole step: the new set
-// replaces a shown one holding the same 100k records, which is kept until the load is done.
+// The load into a new set; with state.range(0) == 1 the window's whole step: the new set
+// replaces a shown one holding the same 100k records, which is kept until the load is done;
+// with 2 the command line's: the rows alone, the archive's text not kept.
 void BM_LoadArchive(benchmark::State &state)
 {
     BenchPlatform platform;
     const bool overShown = state.range(0) == 1;
+    const ArchiveLinesKept keep = state.range(0) == 2 ? ArchiveLinesKept::No : ArchiveLinesKept::Yes;
     const double textMiB = utf16TextMiB();
     double rowsLoaded = 0;
     double peakMiB = 0;
@@ -70,7 +75,7 @@ void BM_LoadArchive(benchmark::State &state)
         baseMiB = benchmemory::mib("VmRSS:");
         state.ResumeTiming();
 
-        LoadResult result = platform.load();
+        LoadResult result = platform.load(keep);
         if (shown)
             shown->replaceWith(*result.set);
 
@@ -93,6 +98,6 @@ void BM_LoadArchive(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_LoadArchive)->ArgName("overShown")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadArchive)->ArgName("case")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

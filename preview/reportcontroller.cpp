@@ -38,10 +38,10 @@ ReportPreview *ReportController::preview() const
     return m_preview.data();
 }
 
-void ReportController::prepare(const ReportTables &tables, bool showReadings)
+void ReportController::prepare(const ReportTables &tables, bool showReadings, ReportJob::Rows rows)
 {
     m_job.prepare(tables.activeTable(), tables.active, showReadings,
-                  regional::formatShortDate(m_today(), m_regional));
+                  regional::formatShortDate(m_today(), m_regional), rows);
     m_jobName = reportJobName(tables.active);
 }
 
@@ -62,7 +62,10 @@ void ReportController::showReport(const ReportTables &tables)
             refreshPreview();
             endBuild(false);
         });
-        prepare(tables, false);
+        // Nothing paints before the new pages are there: the old ones and their rows go first,
+        // so that they never share the memory with the copy of the new.
+        m_job.release();
+        prepare(tables, false, ReportJob::Rows::Copied);
         m_job.start();
         incomplete.dismiss();
     }
@@ -169,18 +172,21 @@ void ReportController::exportReport(const ReportTables &tables, bool showReading
         incomplete.dismiss();
         endBuild(true);
     }
-    prepare(tables, showReadings);
+    // The table is only checked before the dialog, which then comes at once; its rows are
+    // copied once the file is chosen. The dialog is modal: the tables stay as they are.
+    prepare(tables, showReadings, ReportJob::Rows::Borrowed);
     // The dialog adds its default extension to a bare name, before the existence check.
     if (!dialog.execute(owner))
         return;
     const QString fileName = dialog.fileName();
     if (!mayOverwrite(m_dialogs, owner, fileName))
         return;
-    if (!buildAndWrite(fileName, writer, progress))
+    if (!buildAndWrite(tables, showReadings, fileName, writer, progress))
         m_dialogs.message(owner, u"Ошибка сохранения файла!"_s);
 }
 
-bool ReportController::buildAndWrite(const QString &fileName, const ReportWriter &writer, Progress &progress)
+bool ReportController::buildAndWrite(const ReportTables &tables, bool showReadings, const QString &fileName,
+                                     const ReportWriter &writer, Progress &progress)
 {
     std::unique_ptr<ReportOutput> output = writer(fileName);
     // Decided once: the progress window lets the preview be closed while the build runs.
@@ -188,6 +194,11 @@ bool ReportController::buildAndWrite(const QString &fileName, const ReportWriter
     bool written = false;
     {
         auto incomplete = qScopeGuard([this] { endBuild(false); });
+        // The pages an open preview shows are replaced by this build's: they and their rows go
+        // before the rows are copied again.
+        if (keepPages)
+            m_job.clearPages();
+        prepare(tables, showReadings, ReportJob::Rows::Copied);
         if (keepPages) {
             // The open preview shows what the export builds; the pages it keeps are written after.
             m_job.start();

@@ -14,13 +14,19 @@ void ReportJob::prepare(const CellSource &table, TableKind kind, bool showReadin
                         Rows rows)
 {
     prepareReport(m_layout, m_dataSet, dateText, showReadings, table.rowCount());
-    m_rows = rows == Rows::Copied ? ReportRows::capture(table, kind, showReadings)
-                                  : ReportRows::borrow(table, kind, showReadings);
+    m_rows = std::make_shared<const ReportRows>(rows == Rows::Copied ? ReportRows::capture(table, kind, showReadings)
+                                                                     : ReportRows::borrow(table, kind, showReadings));
 }
 
 void ReportJob::start(ReportOutput *output)
 {
-    m_builder = std::make_unique<ReportBuilder>(m_layout, m_dataSet, m_resolver, m_pages, output);
+    m_pages = ReportPages();
+    if (output) {
+        m_resolver.emplace(*m_rows, m_dataSet);
+        m_builder = std::make_unique<ReportBuilder>(m_layout, m_dataSet, *m_resolver, m_printing, output);
+    } else {
+        m_builder = std::make_unique<ReportBuilder>(m_layout, m_dataSet, m_rows, m_pages);
+    }
     m_builder->start();
 }
 
@@ -44,8 +50,8 @@ void ReportJob::abandon()
 
 void ReportJob::release()
 {
-    m_pages = PreparedReport();
-    m_rows = ReportRows();
+    m_pages = ReportPages();
+    m_rows.reset();
 }
 
 bool ReportJob::finished() const

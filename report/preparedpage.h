@@ -62,11 +62,6 @@ public:
         return QStringView(m_texts).sliced(qsizetype(box.textStart), qsizetype(box.textLength));
     }
     const std::shared_ptr<const StyleTable> &styles() const { return m_styles; }
-    // What the page holds on the heap for its boxes and texts, reserved room included.
-    std::size_t memoryBytes() const
-    {
-        return m_boxes.capacity() * sizeof(PreparedBox) + std::size_t(m_texts.capacity()) * sizeof(char16_t);
-    }
 
 private:
     std::shared_ptr<const StyleTable> m_styles;

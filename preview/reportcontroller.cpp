@@ -10,6 +10,7 @@
 #include "preview/reportprinting.h"
 #include "tables/cellsource.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
@@ -17,6 +18,34 @@
 #include <limits>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The copy of the rows a previewed build starts with, shown in the preview as the build's
+// progress. The windows repaint meanwhile; user input waits, so the tables stay as they are.
+class CopyProgress final : public Progress
+{
+public:
+    explicit CopyProgress(ReportPreview *preview) : m_preview(preview) {}
+
+    void setMaximum(int maximum) override
+    {
+        m_maximum = maximum;
+        setValue(0);
+    }
+    void setValue(int value) override
+    {
+        if (m_preview)
+            m_preview->setBuildProgress(value, m_maximum);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    QPointer<ReportPreview> m_preview;
+    int m_maximum = 0;
+};
+
+} // namespace
 
 ReportController::ReportController(Dialogs &dialogs, const RegionalSettings &regional, QWidget *window,
                                    QObject *parent)
@@ -38,10 +67,11 @@ ReportPreview *ReportController::preview() const
     return m_preview.data();
 }
 
-void ReportController::prepare(const ReportTables &tables, bool showReadings, ReportJob::Rows rows)
+void ReportController::prepare(const ReportTables &tables, bool showReadings, ReportJob::Rows rows,
+                               Progress *copying)
 {
     m_job.prepare(tables.activeTable(), tables.active, showReadings,
-                  regional::formatShortDate(m_today(), m_regional), rows);
+                  regional::formatShortDate(m_today(), m_regional), rows, copying);
     m_jobName = reportJobName(tables.active);
 }
 
@@ -62,10 +92,12 @@ void ReportController::showReport(const ReportTables &tables)
             refreshPreview();
             endBuild(false);
         });
-        // Nothing paints before the new pages are there: the old ones and their rows go first,
-        // so that they never share the memory with the copy of the new.
+        // The old pages and their rows go first, so that they never share the memory with the
+        // copy of the new; the preview shows the copy as the start of the build.
         m_job.release();
-        prepare(tables, false, ReportJob::Rows::Copied);
+        refreshPreview();
+        CopyProgress copying(m_preview);
+        prepare(tables, false, ReportJob::Rows::Copied, &copying);
         m_job.start();
         incomplete.dismiss();
     }
@@ -198,7 +230,7 @@ bool ReportController::buildAndWrite(const ReportTables &tables, bool showReadin
         // before the rows are copied again.
         if (keepPages)
             m_job.clearPages();
-        prepare(tables, showReadings, ReportJob::Rows::Copied);
+        prepare(tables, showReadings, ReportJob::Rows::Copied, &progress);
         if (keepPages) {
             // The open preview shows what the export builds; the pages it keeps are written after.
             m_job.start();

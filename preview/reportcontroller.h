@@ -90,7 +90,7 @@ signals:
     void buildFinished(bool complete);
 
 private:
-    void prepare(const ReportTables &tables, bool showReadings, ReportJob::Rows rows);
+    void prepare(const ReportTables &tables, bool showReadings, ReportJob::Rows rows, Progress *copying = nullptr);
     bool buildAndWrite(const ReportTables &tables, bool showReadings, const QString &fileName,
                        const ReportWriter &writer, Progress &progress);
     void buildSlice();

@@ -42,9 +42,10 @@ public:
     // The steps every report command takes before it builds (dateText into `Memo40`, `Memo42`
     // shown only with showReadings, one record per row), then the table's rows as rows says.
     // Raises the table's AppError when it lacks a column the report reads; the rows of the
-    // last preparation stay then.
+    // last preparation stay then. A copy of many rows counts the rows copied on copying, if
+    // given, so that a window can repaint while it is taken.
     void prepare(const CellSource &table, TableKind kind, bool showReadings, const QString &dateText,
-                 Rows rows = Rows::Copied);
+                 Rows rows = Rows::Copied, Progress *copying = nullptr);
 
     // Starts a build of what was prepared last, discarding the pages kept so far. With an
     // output, each page is printed and goes there once complete, and no page is kept.

@@ -18,9 +18,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -66,6 +68,7 @@ private slots:
     void previewWindow();
     void titleOnlyWhenTheActiveTableIsEmpty();
     void buildKeepsItsSnapshotWhileTablesChange();
+    void previewShowsTheCopyOfALargeTable();
     void newBuildGoesIntoTheOpenPreview_data();
     void newBuildGoesIntoTheOpenPreview();
     void previewFreesItselfWhenClosed();
@@ -234,6 +237,39 @@ void TestReportController::buildKeepsItsSnapshotWhileTablesChange()
     QCOMPARE(after.size(), 1999);
     QCOMPARE(after.first(), u"r1999c0"_s);
     QCOMPARE(after.at(1), u"changed"_s);
+}
+
+// Copying the rows of a large table takes a while: the windows repaint meanwhile, and the
+// preview counts the rows copied as the build's progress.
+void TestReportController::previewShowsTheCopyOfALargeTable()
+{
+    const FakeTable basic = basicTable(5000);
+    const FakeTable individual(TableKind::Individual);
+    QStringList shown; // the preview's status each time the event loop ran during the command
+    bool commandRunning = true;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (commandRunning && m_controller->preview())
+            shown << m_controller->preview()->findChild<QLabel *>(u"statusLabel"_s)->text();
+    });
+    watch.start();
+    m_controller->showReport({basic, individual, TableKind::Basic});
+    commandRunning = false;
+
+    QVERIFY2(shown.size() >= 2, qPrintable(shown.join(u" | ")));
+    static const QRegularExpression building(u"^Построение отчета: (\\d+) из 5000$"_s);
+    int previous = -1;
+    for (const QString &status : shown) {
+        const QRegularExpressionMatch match = building.match(status);
+        QVERIFY2(match.hasMatch(), qPrintable(status));
+        QVERIFY(match.captured(1).toInt() >= previous);
+        previous = match.captured(1).toInt();
+    }
+    QVERIFY(previous > 0);
+    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(m_controller->preview()->area()->pageCount(), 1 + (5000 - 34 + 37) / 38);
 }
 
 void TestReportController::newBuildGoesIntoTheOpenPreview_data()

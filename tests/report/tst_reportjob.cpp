@@ -11,6 +11,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -104,6 +105,8 @@ class TestReportJob : public QObject
 private slots:
     void streamedPagesAreTheKeptPages_data();
     void streamedPagesAreTheKeptPages();
+    void copyCountsItsRows_data();
+    void copyCountsItsRows();
     void keptPagesGrowWithTheBuild();
     void keptPagesOutliveTheNextPreparation();
     void pageOutsideTheReportRaises_data();
@@ -157,6 +160,42 @@ void TestReportJob::streamedPagesAreTheKeptPages()
     QVERIFY(!streamed.isBuilding());
     QCOMPARE(progress.maximum, rows);
     QCOMPARE(progress.last, rows);
+}
+
+void TestReportJob::copyCountsItsRows_data()
+{
+    QTest::addColumn<bool>("borrowed");
+    QTest::newRow("large copy") << false;
+    QTest::newRow("borrowed: nothing to copy") << true;
+}
+
+// A window repaints while a large table is copied, from the progress the copy reports.
+void TestReportJob::copyCountsItsRows()
+{
+    QFETCH(bool, borrowed);
+    const int rows = 5000;
+    const FakeTable table = tableOf(TableKind::Basic, rows);
+    class Recording final : public Progress
+    {
+    public:
+        void setMaximum(int value) override { maximum = value; }
+        void setValue(int value) override { values << value; }
+        int maximum = -1;
+        QList<int> values;
+    } progress;
+    ReportJob job;
+    job.prepare(table, TableKind::Basic, true, u"09.12.2026"_s,
+                borrowed ? ReportJob::Rows::Borrowed : ReportJob::Rows::Copied, &progress);
+    if (borrowed) {
+        QCOMPARE(progress.maximum, -1);
+        QVERIFY(progress.values.isEmpty());
+        return;
+    }
+    QCOMPARE(progress.maximum, rows);
+    QVERIFY(progress.values.size() >= 2);
+    QVERIFY(std::is_sorted(progress.values.begin(), progress.values.end()));
+    QVERIFY(progress.values.front() > 0);
+    QVERIFY(progress.values.back() < rows);
 }
 
 // A page read while the build fills it holds the lines laid out so far, and more once more are.

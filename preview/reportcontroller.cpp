@@ -228,8 +228,10 @@ bool ReportController::buildAndWrite(const ReportTables &tables, bool showReadin
         auto incomplete = qScopeGuard([this] { endBuild(false); });
         // The pages an open preview shows are replaced by this build's: they and their rows go
         // before the rows are copied again.
-        if (keepPages)
+        if (keepPages) {
             m_job.clearPages();
+            refreshPreview();
+        }
         prepare(tables, showReadings, ReportJob::Rows::Copied, &progress);
         if (keepPages) {
             // The open preview shows what the export builds; the pages it keeps are written after.

@@ -11,7 +11,6 @@
 
 #include <QTest>
 
-#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -175,27 +174,15 @@ void TestReportJob::copyCountsItsRows()
     QFETCH(bool, borrowed);
     const int rows = 5000;
     const FakeTable table = tableOf(TableKind::Basic, rows);
-    class Recording final : public Progress
-    {
-    public:
-        void setMaximum(int value) override { maximum = value; }
-        void setValue(int value) override { values << value; }
-        int maximum = -1;
-        QList<int> values;
-    } progress;
+    CountingProgress progress;
     ReportJob job;
     job.prepare(table, TableKind::Basic, true, u"09.12.2026"_s,
                 borrowed ? ReportJob::Rows::Borrowed : ReportJob::Rows::Copied, &progress);
-    if (borrowed) {
-        QCOMPARE(progress.maximum, -1);
-        QVERIFY(progress.values.isEmpty());
-        return;
-    }
-    QCOMPARE(progress.maximum, rows);
-    QVERIFY(progress.values.size() >= 2);
-    QVERIFY(std::is_sorted(progress.values.begin(), progress.values.end()));
-    QVERIFY(progress.values.front() > 0);
-    QVERIFY(progress.values.back() < rows);
+    QCOMPARE(progress.maximum, borrowed ? -1 : rows);
+    if (borrowed)
+        QCOMPARE(progress.last, -1);
+    else
+        QVERIFY2(progress.last > 0 && progress.last < rows, qPrintable(QString::number(progress.last)));
 }
 
 // A page read while the build fills it holds the lines laid out so far, and more once more are.

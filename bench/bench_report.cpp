@@ -1,6 +1,6 @@
 // Report building and page painting at 1k, 10k and 100k rows of the basic table.
-// Goals: 100k rows build within 1.0 s; prepared pages hold at most 80 bytes per box, its text
-// included; one page paints within 20 ms.
+// Goals: 100k rows build, and every page is made once from the build, within 1.0 s; one page
+// paints within 20 ms.
 
 #include "benchmemory.h"
 
@@ -69,31 +69,31 @@ struct Build
         }
         job.abandon();
     }
-    const PreparedReport &report() const { return job.pages(); }
+    const ReportPages &report() const { return job.pages(); }
 };
+
+// Boxes in all pages, each page made once in order, as printing and the exports read them.
+std::size_t makeEveryPage(const PageSource &report)
+{
+    std::size_t boxes = 0;
+    for (int index = 0; index < report.pageCount(); ++index)
+        boxes += report.page(index).boxes().size();
+    return boxes;
+}
 
 void BM_BuildReport(benchmark::State &state)
 {
     const BenchTable table(int(state.range(0)));
-    size_t pages = 0;
-    size_t boxes = 0;
-    size_t bytes = 0;
+    int pages = 0;
+    std::size_t boxes = 0;
     for (auto _ : state) {
         Build build;
         build.run(table);
-        boxes = 0;
-        const PreparedReport &report = build.report();
-        bytes = sizeof(PreparedReport) + report.pages.capacity() * sizeof(PreparedPage);
-        for (const PreparedPage &page : report.pages) {
-            boxes += page.boxes().size();
-            bytes += page.memoryBytes();
-        }
-        pages = report.pages.size();
-        benchmark::DoNotOptimize(report.pages.data());
+        boxes = makeEveryPage(build.report());
+        pages = build.report().pageCount();
     }
     state.counters["pages"] = double(pages);
     state.counters["boxes"] = double(boxes);
-    state.counters["bytesPerBox"] = double(bytes) / double(boxes);
 }
 BENCHMARK(BM_BuildReport)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -103,8 +103,8 @@ void BM_PaintPage(benchmark::State &state)
     const BenchTable table(int(state.range(0)));
     Build build;
     build.run(table);
-    const std::vector<PreparedPage> &pages = build.report().pages;
-    const PreparedPage &page = pages.size() > 1 ? pages[1] : pages[0];
+    const ReportPages &pages = build.report();
+    const PreparedPage &page = pages.page(pages.pageCount() > 1 ? 1 : 0);
     QImage image(1123, 794, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::white);
@@ -116,11 +116,11 @@ void BM_PaintPage(benchmark::State &state)
 }
 BENCHMARK(BM_PaintPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The window's "Отчет" of a loaded table: its rows copied and every page built and kept for
-// the preview, in the controller's slices. Memory is stated against what the table alone
-// holds, as the window holds it after the load: the peak while building, and what stays
-// while the preview shows the pages. Goals for 1M rows: within 4 s; peak and held memory at
-// most 1.8 times the table's.
+// The window's "Отчет" of a loaded table: its rows copied and every page laid out for the
+// preview, in the controller's slices, then every page made once as printing makes them.
+// Memory is stated against what the table alone holds, as the window holds it after the load:
+// the peak while building and printing, and what stays while the preview shows the pages.
+// Goals for 1M rows: all pages within 4 s; peak and held memory at most 1.8 times the table's.
 void BM_WindowReport(benchmark::State &state)
 {
     benchmemory::resetPeak();
@@ -130,23 +130,28 @@ void BM_WindowReport(benchmark::State &state)
     double peakMiB = 0;
     double heldMiB = 0;
     double seconds = 0;
-    std::size_t pages = 0;
+    double printSeconds = 0;
+    int pages = 0;
     for (auto _ : state) {
         std::optional<Build> build;
         benchmemory::resetPeak();
         const auto start = std::chrono::steady_clock::now();
         build.emplace();
         build->run(table);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto built = std::chrono::steady_clock::now();
+        seconds = std::chrono::duration<double>(built - start).count();
+        benchmark::DoNotOptimize(makeEveryPage(build->report()));
+        printSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - built).count();
         peakMiB = benchmemory::mib("VmHWM:") - emptyMiB;
         heldMiB = benchmemory::mib("VmRSS:") - emptyMiB;
-        pages = build->report().pages.size();
+        pages = build->report().pageCount();
         state.PauseTiming();
         build.reset();
         state.ResumeTiming();
     }
     state.counters["pages"] = double(pages);
     state.counters["seconds"] = seconds;
+    state.counters["print_seconds"] = printSeconds;
     state.counters["table_MiB"] = tableMiB;
     state.counters["peak_MiB"] = peakMiB;
     state.counters["held_MiB"] = heldMiB;

@@ -24,7 +24,7 @@ QSize PreviewArea::pageSizePx()
                  int(std::lround(reportpaper::heightMm * reportpaper::pxPerMm)));
 }
 
-void PreviewArea::setReport(const PreparedReport *report)
+void PreviewArea::setReport(const PageSource *report)
 {
     m_report = report;
     pagesChanged();
@@ -38,7 +38,7 @@ void PreviewArea::pagesChanged()
 
 int PreviewArea::pageCount() const
 {
-    return m_report ? int(m_report->pages.size()) : 0;
+    return m_report ? m_report->pageCount() : 0;
 }
 
 int PreviewArea::firstVisiblePage() const
@@ -128,7 +128,7 @@ void PreviewArea::paintEvent(QPaintEvent *event)
         painter.save();
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.translate(rect.left() + marginPx, rect.top() + marginPx);
-        paintPage(painter, m_report->pages[size_t(page)]);
+        paintPage(painter, m_report->page(page));
         painter.restore();
     }
 }

@@ -2,10 +2,10 @@
 
 #include <QAbstractScrollArea>
 
-struct PreparedReport;
+class PageSource;
 
 // The preview's page view at 100 %: pages stacked top to bottom on a grey desk. Only the
-// pages that meet the viewport are painted, so thousands of pages scroll without delay.
+// pages that meet the viewport are read and painted, so thousands of pages scroll without delay.
 // PgUp and PgDn go to the top of the previous and the next page (PgUp within a page to its own
 // top), Home and End (with Ctrl or without) to the first and the last. The report is not owned; call pagesChanged() whenever its pages
 // change.
@@ -16,7 +16,7 @@ class PreviewArea : public QAbstractScrollArea
 public:
     explicit PreviewArea(QWidget *parent = nullptr);
 
-    void setReport(const PreparedReport *report);
+    void setReport(const PageSource *report);
     void pagesChanged();
 
     int pageCount() const;
@@ -38,5 +38,5 @@ private:
     // Scrolls the page's top edge to the top of the viewport, as far as the scroll range goes.
     void scrollToPage(int page);
 
-    const PreparedReport *m_report = nullptr;
+    const PageSource *m_report = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "preview/reportprinting.h"
 #include "tables/cellsource.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
@@ -17,6 +18,34 @@
 #include <limits>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The copy of the rows a previewed build starts with, shown in the preview as the build's
+// progress. The windows repaint meanwhile; user input waits, so the tables stay as they are.
+class CopyProgress final : public Progress
+{
+public:
+    explicit CopyProgress(ReportPreview *preview) : m_preview(preview) {}
+
+    void setMaximum(int maximum) override
+    {
+        m_maximum = maximum;
+        setValue(0);
+    }
+    void setValue(int value) override
+    {
+        if (m_preview)
+            m_preview->setBuildProgress(value, m_maximum);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    QPointer<ReportPreview> m_preview;
+    int m_maximum = 0;
+};
+
+} // namespace
 
 ReportController::ReportController(Dialogs &dialogs, const RegionalSettings &regional, QWidget *window,
                                    QObject *parent)
@@ -38,10 +67,11 @@ ReportPreview *ReportController::preview() const
     return m_preview.data();
 }
 
-void ReportController::prepare(const ReportTables &tables, bool showReadings)
+void ReportController::prepare(const ReportTables &tables, bool showReadings, ReportJob::Rows rows,
+                               Progress *copying)
 {
     m_job.prepare(tables.activeTable(), tables.active, showReadings,
-                  regional::formatShortDate(m_today(), m_regional));
+                  regional::formatShortDate(m_today(), m_regional), rows, copying);
     m_jobName = reportJobName(tables.active);
 }
 
@@ -62,7 +92,12 @@ void ReportController::showReport(const ReportTables &tables)
             refreshPreview();
             endBuild(false);
         });
-        prepare(tables, false);
+        // The old pages and their rows go first, so that they never share the memory with the
+        // copy of the new; the preview shows the copy as the start of the build.
+        m_job.release();
+        refreshPreview();
+        CopyProgress copying(m_preview);
+        prepare(tables, false, ReportJob::Rows::Copied, &copying);
         m_job.start();
         incomplete.dismiss();
     }
@@ -169,18 +204,21 @@ void ReportController::exportReport(const ReportTables &tables, bool showReading
         incomplete.dismiss();
         endBuild(true);
     }
-    prepare(tables, showReadings);
+    // The table is only checked before the dialog, which then comes at once; its rows are
+    // copied once the file is chosen. The dialog is modal: the tables stay as they are.
+    prepare(tables, showReadings, ReportJob::Rows::Borrowed);
     // The dialog adds its default extension to a bare name, before the existence check.
     if (!dialog.execute(owner))
         return;
     const QString fileName = dialog.fileName();
     if (!mayOverwrite(m_dialogs, owner, fileName))
         return;
-    if (!buildAndWrite(fileName, writer, progress))
+    if (!buildAndWrite(tables, showReadings, fileName, writer, progress))
         m_dialogs.message(owner, u"Ошибка сохранения файла!"_s);
 }
 
-bool ReportController::buildAndWrite(const QString &fileName, const ReportWriter &writer, Progress &progress)
+bool ReportController::buildAndWrite(const ReportTables &tables, bool showReadings, const QString &fileName,
+                                     const ReportWriter &writer, Progress &progress)
 {
     std::unique_ptr<ReportOutput> output = writer(fileName);
     // Decided once: the progress window lets the preview be closed while the build runs.
@@ -188,6 +226,13 @@ bool ReportController::buildAndWrite(const QString &fileName, const ReportWriter
     bool written = false;
     {
         auto incomplete = qScopeGuard([this] { endBuild(false); });
+        // The pages an open preview shows are replaced by this build's: they and their rows go
+        // before the rows are copied again.
+        if (keepPages) {
+            m_job.clearPages();
+            refreshPreview();
+        }
+        prepare(tables, showReadings, ReportJob::Rows::Copied, &progress);
         if (keepPages) {
             // The open preview shows what the export builds; the pages it keeps are written after.
             m_job.start();

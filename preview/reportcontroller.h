@@ -57,19 +57,21 @@ public:
     // goes to the error sink.
     void showReport(const ReportTables &tables);
 
-    // "PDF" / "CSV" (PDF1Click, CSV1Click): prepares (readings shown only for CSV), asks for
-    // the file, confirms replacing an existing one, builds synchronously and writes through
-    // the writer's output; "Ошибка сохранения файла!" when it fails. With no preview open the
-    // pages go to the file as they are built and are not kept; an open preview shows the build
-    // and its pages are written after it. A cancelled dialog, a No or a failed build write
-    // nothing; the build's error propagates once the build has ended incomplete. The dialog and
-    // the boxes belong to owner, the window the export was started from (null: the main window).
+    // "PDF" / "CSV" (PDF1Click, CSV1Click): prepares (readings shown only for CSV; a table
+    // that lacks a column the report reads raises before the dialog), asks for the file,
+    // confirms replacing an existing one, copies the rows, builds synchronously and writes
+    // through the writer's output; "Ошибка сохранения файла!" when it fails. With no preview
+    // open the pages go to the file as they are built and are not kept; an open preview shows
+    // the build and its pages are written after it. A cancelled dialog, a No or a failed build
+    // write nothing; the build's error propagates once the build has ended incomplete. The
+    // dialog and the boxes belong to owner, the window the export was started from (null: the
+    // main window).
     void exportReport(const ReportTables &tables, bool showReadings, FileDialog &dialog,
                       const ReportWriter &writer, Progress &progress, QWidget *owner = nullptr);
 
     ReportLayout &frxReport1() { return m_job.frxReport1(); }
     const UserDataSet &frxUserDataSet1() const { return m_job.frxUserDataSet1(); }
-    const PreparedReport &preparedReport() const { return m_job.pages(); }
+    const ReportPages &preparedReport() const { return m_job.pages(); }
     // The open preview window, null when none is open.
     ReportPreview *preview() const;
     bool isBuilding() const { return m_job.isBuilding() || m_exporting; }
@@ -88,8 +90,9 @@ signals:
     void buildFinished(bool complete);
 
 private:
-    void prepare(const ReportTables &tables, bool showReadings);
-    bool buildAndWrite(const QString &fileName, const ReportWriter &writer, Progress &progress);
+    void prepare(const ReportTables &tables, bool showReadings, ReportJob::Rows rows, Progress *copying = nullptr);
+    bool buildAndWrite(const ReportTables &tables, bool showReadings, const QString &fileName,
+                       const ReportWriter &writer, Progress &progress);
     void buildSlice();
     void endBuild(bool complete);
     void ensurePreview();

@@ -63,7 +63,7 @@ ReportPreview::ReportPreview(Dialogs &dialogs, QWidget *parent)
     layout->addWidget(m_status);
 }
 
-void ReportPreview::setReport(const PreparedReport *report)
+void ReportPreview::setReport(const PageSource *report)
 {
     m_report = report;
     m_area->setReport(report);
@@ -90,7 +90,7 @@ void ReportPreview::setBuildFinished()
 
 void ReportPreview::showPageCount()
 {
-    m_status->setText(u"Страниц: %1"_s.arg(m_report ? m_report->pages.size() : 0));
+    m_status->setText(u"Страниц: %1"_s.arg(m_report ? m_report->pageCount() : 0));
 }
 
 void ReportPreview::print()

@@ -8,7 +8,7 @@ class Dialogs;
 class PreviewArea;
 class QAction;
 class QLabel;
-struct PreparedReport;
+class PageSource;
 
 // The non-modal preview window "ЛИРАС": a toolbar (print, export menu with PDF and CSV,
 // one-click PDF, close) over the page view. The export entries only emit signals; the owner
@@ -22,7 +22,7 @@ public:
     explicit ReportPreview(Dialogs &dialogs, QWidget *parent = nullptr);
 
     // The report is not owned; it must outlive the window or be replaced first.
-    void setReport(const PreparedReport *report);
+    void setReport(const PageSource *report);
     // The name its print jobs go by.
     void setJobName(const QString &name) { m_jobName = name; }
     void pagesChanged();
@@ -44,7 +44,7 @@ private:
 
     Dialogs &m_dialogs;
     PrintDialogRunner m_printDialogRunner;
-    const PreparedReport *m_report = nullptr;
+    const PageSource *m_report = nullptr;
     QString m_jobName;
     PreviewArea *m_area;
     QAction *m_print;

@@ -48,10 +48,10 @@ void setUpReportPrinter(QPrinter &printer)
                                       QPageLayout::Millimeter));
 }
 
-bool printReport(QPrinter &printer, const PreparedReport &report)
+bool printReport(QPrinter &printer, const PageSource &report)
 {
     setUpReportPrinter(printer);
-    const std::vector<int> order = printOrder(printer, int(report.pages.size()));
+    const std::vector<int> order = printOrder(printer, report.pageCount());
     if (order.empty())
         return false;
     QPainter painter;
@@ -66,7 +66,7 @@ bool printReport(QPrinter &printer, const PreparedReport &report)
         painter.resetTransform();
         painter.scale(scale, scale);
         painter.translate(marginPx, marginPx);
-        paintPage(painter, report.pages[size_t(order[i])]);
+        paintPage(painter, report.page(order[i]));
     }
     return painter.end() && ok;
 }
@@ -76,7 +76,7 @@ QString reportJobName(TableKind kind)
     return u"ЛИРАС-Д7 — отчет, "_s + definitionOf(kind).tabCaption;
 }
 
-PrintOutcome printWithDialog(QWidget *parent, const PreparedReport &report, const QString &jobName,
+PrintOutcome printWithDialog(QWidget *parent, const PageSource &report, const QString &jobName,
                              const PrintDialogRunner &runner)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -85,7 +85,7 @@ PrintOutcome printWithDialog(QWidget *parent, const PreparedReport &report, cons
     printer.setCopyCount(1);
     printer.setCollateCopies(true);
     printer.setPrintRange(QPrinter::AllPages);
-    const int pageCount = int(report.pages.size());
+    const int pageCount = report.pageCount();
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, qMax(1, pageCount));
     dialog.setFromTo(1, qMax(1, pageCount));

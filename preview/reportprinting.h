@@ -16,7 +16,7 @@ void setUpReportPrinter(QPrinter &printer);
 // Prints the prepared pages as they are: report pixels scaled to the printer's resolution,
 // origin at the margins; the printer's page ranges, copy count and collation are honoured.
 // False when the printer cannot start or take a page (nothing is thrown).
-bool printReport(QPrinter &printer, const PreparedReport &report);
+bool printReport(QPrinter &printer, const PageSource &report);
 
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
@@ -31,5 +31,5 @@ QString reportJobName(TableKind kind);
 // The preview's print button: the print dialog (default printer, all pages, one copy,
 // collated), then printing on OK as a job of that name. Failed when the printer could not
 // start or take a page.
-PrintOutcome printWithDialog(QWidget *parent, const PreparedReport &report, const QString &jobName,
+PrintOutcome printWithDialog(QWidget *parent, const PageSource &report, const QString &jobName,
                              const PrintDialogRunner &runner = {});

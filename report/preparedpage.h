@@ -62,11 +62,6 @@ public:
         return QStringView(m_texts).sliced(qsizetype(box.textStart), qsizetype(box.textLength));
     }
     const std::shared_ptr<const StyleTable> &styles() const { return m_styles; }
-    // What the page holds on the heap for its boxes and texts, reserved room included.
-    std::size_t memoryBytes() const
-    {
-        return m_boxes.capacity() * sizeof(PreparedBox) + std::size_t(m_texts.capacity()) * sizeof(char16_t);
-    }
 
 private:
     std::shared_ptr<const StyleTable> m_styles;
@@ -74,10 +69,26 @@ private:
     QString m_texts;                  // every box's text, one after the other
 };
 
-// The pages of one build, in report order.
-struct PreparedReport
+// Pages read by index, one at a time: the preview, the printer and the exports read a report's
+// pages through this, whether they are kept as values or made again when asked for.
+class PageSource
+{
+public:
+    virtual ~PageSource() = default;
+
+    virtual int pageCount() const = 0;
+    // The page at index; an index outside [0, pageCount()) raises std::out_of_range. The page
+    // is valid until the next call on this source or until its pages change.
+    virtual const PreparedPage &page(int index) const = 0;
+};
+
+// The pages of one build, in report order, every one kept.
+struct PreparedReport final : PageSource
 {
     std::vector<PreparedPage> pages;
+
+    int pageCount() const override { return int(pages.size()); }
+    const PreparedPage &page(int index) const override { return pages.at(std::size_t(index)); }
 };
 
 // Paper geometry every output uses: A4 landscape with 10 mm margins.

@@ -6,28 +6,27 @@
 #include "report/userdataset.h"
 #include "report/valueresolver.h"
 
+#include <stdexcept>
+
 namespace {
 
 // The later pages hold exactly 38 lines: 38 × 18.89765 px equals the printable height, and
 // summed doubles must not push the last one off the page.
 constexpr double kFitTolerancePx = 1e-6;
 
-} // namespace
+// Where each band of a report stands in print order.
+constexpr int kTitleBand = 0;
+constexpr int kHeaderBand = 1;
+constexpr int kFirstDataBand = 2;
 
-ReportBuilder::ReportBuilder(const ReportLayout &layout, UserDataSet &dataSet, const ValueResolver &resolver,
-                             PreparedReport &out, ReportOutput *output)
-    : m_layout(layout), m_dataSet(dataSet), m_resolver(resolver), m_out(out), m_output(output)
+CompiledReport::Band compile(const ReportBand &band, StyleTable &styles)
 {
-}
-
-ReportBuilder::CompiledBand ReportBuilder::compile(const ReportBand &band, StyleTable &styles) const
-{
-    CompiledBand compiled;
+    CompiledReport::Band compiled;
     compiled.heightPx = band.heightPx;
     for (const ReportMemo &memo : band.memos) {
         if (!memo.visible)
             continue;
-        CompiledMemo c{int(styles.size()), memo.leftPx, memo.topPx, memo.widthPx, memo.heightPx, {}};
+        CompiledReport::Memo c{int(styles.size()), memo.leftPx, memo.topPx, memo.widthPx, memo.heightPx, {}};
         styles.push_back(memo.style);
         const QString &text = memo.text;
         qsizetype pos = 0;
@@ -48,80 +47,140 @@ ReportBuilder::CompiledBand ReportBuilder::compile(const ReportBand &band, Style
     return compiled;
 }
 
-QStringView ReportBuilder::expand(const CompiledMemo &memo)
+// The memo's text for the record valueOf reads (field index → text); built in scratch unless
+// the memo is one reference, whose text is taken where it lies.
+template <typename ValueOf>
+QStringView expand(const CompiledReport::Memo &memo, QString &scratch, const ValueOf &valueOf)
 {
-    // A memo that is one reference takes the row's text where it lies.
     if (memo.segments.size() == 1 && memo.segments.front().field >= 0)
-        return m_resolver.value(memo.segments.front().field);
-    m_value.clear();
-    for (const Segment &s : memo.segments) {
+        return valueOf(memo.segments.front().field);
+    scratch.clear();
+    for (const CompiledReport::Segment &s : memo.segments) {
         if (!s.isField)
-            m_value += s.literal;
+            scratch += s.literal;
         else if (s.field >= 0) // a name that is no field leaves the engine's empty value
-            m_value += m_resolver.value(s.field);
+            scratch += valueOf(s.field);
     }
-    return m_value;
+    return scratch;
 }
 
-void ReportBuilder::newPage(std::size_t expectedBoxes)
+// Adds the band's boxes to the page, the band's top topPx from the page's.
+template <typename ValueOf>
+void printBand(PreparedPage &page, const CompiledReport::Band &band, double topPx, QString &scratch,
+               const ValueOf &valueOf)
 {
-    if (m_output && !m_out.pages.empty()) {
-        m_output->addPage(m_out.pages.back());
-        m_out.pages.pop_back();
-    }
-    m_out.pages.emplace_back(m_styles);
-    m_out.pages.back().reserve(expectedBoxes, 0);
-    m_cursorPx = 0;
+    for (const CompiledReport::Memo &c : band.memos)
+        page.addBox(c.style, c.leftPx, topPx + c.topPx, c.widthPx, c.heightPx, expand(c, scratch, valueOf));
 }
 
-void ReportBuilder::print(const CompiledBand &band)
+} // namespace
+
+const PreparedPage &ReportPages::page(int index) const
 {
-    if (m_cursorPx + band.heightPx > m_pageHeightPx + kFitTolerancePx && m_cursorPx > 0) {
-        // A later page is all data lines: size it once instead of growing it box by box.
-        const auto linesPerPage = std::size_t((m_pageHeightPx + kFitTolerancePx) / band.heightPx);
-        newPage(linesPerPage * band.memos.size());
+    if (index < 0 || index >= pageCount())
+        throw std::out_of_range("report page outside the report");
+    const int from = m_pageStarts[std::size_t(index)];
+    const int to = index + 1 < pageCount() ? m_pageStarts[std::size_t(index) + 1] : m_bandsLaidOut;
+    if (index == m_madeIndex && to == m_madeEnd)
+        return m_made;
+    const CompiledReport &report = *m_report;
+    PreparedPage page(report.styles);
+    page.reserve(std::size_t(to - from) * report.data.memos.size(), 0);
+    QString scratch;
+    double cursorPx = 0;
+    for (int band = from; band < to; ++band) {
+        const CompiledReport::Band &compiled =
+            band == kTitleBand ? report.title : band == kHeaderBand ? report.header : report.data;
+        const int record = band - kFirstDataBand;
+        printBand(page, compiled, cursorPx, scratch, [&](int field) { return m_rows->value(record, field); });
+        cursorPx += compiled.heightPx;
     }
-    PreparedPage &page = m_out.pages.back();
-    for (const CompiledMemo &c : band.memos)
-        page.addBox(c.style, c.leftPx, m_cursorPx + c.topPx, c.widthPx, c.heightPx, expand(c));
+    m_made = std::move(page);
+    m_madeIndex = index;
+    m_madeEnd = to;
+    return m_made;
+}
+
+ReportBuilder::ReportBuilder(const ReportLayout &layout, UserDataSet &dataSet, const ValueResolver &resolver,
+                             PreparedReport &out, ReportOutput *output)
+    : m_layout(layout), m_dataSet(dataSet), m_resolver(&resolver), m_printed(&out), m_output(output),
+      m_pages(m_ownPages)
+{
+}
+
+ReportBuilder::ReportBuilder(const ReportLayout &layout, UserDataSet &dataSet, std::shared_ptr<const ReportRows> rows,
+                             ReportPages &out)
+    : m_layout(layout), m_dataSet(dataSet), m_rows(std::move(rows)), m_pages(out)
+{
+}
+
+void ReportBuilder::place(const CompiledReport::Band &band)
+{
+    const double pageHeightPx = m_report->pageHeightPx;
+    if (m_cursorPx + band.heightPx > pageHeightPx + kFitTolerancePx && m_cursorPx > 0) {
+        m_pages.m_pageStarts.push_back(m_pages.m_bandsLaidOut);
+        m_cursorPx = 0;
+        if (m_printed) {
+            if (m_output) {
+                m_output->addPage(m_printed->pages.back());
+                m_printed->pages.pop_back();
+            }
+            // A later page is all data lines: size it once instead of growing it box by box.
+            const auto linesPerPage = std::size_t((pageHeightPx + kFitTolerancePx) / band.heightPx);
+            m_printed->pages.emplace_back(m_report->styles).reserve(linesPerPage * band.memos.size(), 0);
+        }
+    }
+    if (m_printed)
+        printBand(m_printed->pages.back(), band, m_cursorPx, m_value, [this](int field) { return m_resolver->value(field); });
     m_cursorPx += band.heightPx;
+    ++m_pages.m_bandsLaidOut;
 }
 
 void ReportBuilder::finish()
 {
     m_finished = true;
     if (m_output) {
-        m_output->addPage(m_out.pages.back());
-        m_out.pages.pop_back();
+        m_output->addPage(m_printed->pages.back());
+        m_printed->pages.pop_back();
     }
 }
 
 void ReportBuilder::start()
 {
-    m_out.pages.clear();
-    m_pageHeightPx = m_layout.printableHeightPx();
+    auto styles = std::make_shared<StyleTable>();
+    auto report = std::make_shared<CompiledReport>();
+    report->title = compile(m_layout.band(BandKind::ReportTitle), *styles);
+    report->header = compile(m_layout.band(BandKind::Header), *styles);
+    report->data = compile(m_layout.band(BandKind::MasterData), *styles);
+    report->pageHeightPx = m_layout.printableHeightPx();
+    report->styles = std::move(styles);
+    m_report = std::move(report);
+
+    m_pages = ReportPages();
+    m_pages.m_report = m_report;
+    m_pages.m_rows = m_rows;
+    m_pages.m_pageStarts.push_back(kTitleBand);
+    m_cursorPx = 0;
     m_recordsBuilt = 0;
     m_finished = false;
+    if (m_printed) {
+        m_printed->pages.clear();
+        m_printed->pages.emplace_back(m_report->styles)
+            .reserve(m_report->title.memos.size() + m_report->header.memos.size(), 0);
+    }
 
-    auto styles = std::make_shared<StyleTable>();
-    const CompiledBand title = compile(m_layout.band(BandKind::ReportTitle), *styles);
-    const CompiledBand header = compile(m_layout.band(BandKind::Header), *styles);
-    m_data = compile(m_layout.band(BandKind::MasterData), *styles);
-    m_styles = std::move(styles);
-
-    newPage(title.memos.size() + header.memos.size());
-    print(title);
+    place(m_report->title);
     m_dataSet.first();
     if (m_dataSet.eof())
         finish();
     else
-        print(header);
+        place(m_report->header);
 }
 
 bool ReportBuilder::step(int maxRecords)
 {
     for (int i = 0; i < maxRecords && !m_finished; ++i) {
-        print(m_data);
+        place(m_report->data);
         ++m_recordsBuilt;
         m_dataSet.next();
         if (m_dataSet.eof())

@@ -10,21 +10,86 @@
 struct ReportBand;
 class ReportLayout;
 class ReportOutput;
+class ReportRows;
 class UserDataSet;
 class ValueResolver;
 
-// Builds the layout into prepared pages: the title at the top of page 1, the header before
-// the first record, one data line per record of the data source, bands stacked without gaps
-// and a new page (no title, no header) for a line that does not fit. Work is done in steps
-// so that a previewed build can let the window repaint between them. Invisible memos give
-// no box and their text is not expanded.
+// The layout's bands as one build prints them: visible memos only, each text split into
+// literals and field references. Shared by the pages of the build, never changed.
+struct CompiledReport
+{
+    struct Segment
+    {
+        QString literal;
+        int field = -1; // reportfields index; -1 for a name that is no report field
+        bool isField = false;
+    };
+    struct Memo
+    {
+        int style;      // index into styles
+        double leftPx;
+        double topPx;
+        double widthPx;
+        double heightPx;
+        std::vector<Segment> segments;
+    };
+    struct Band
+    {
+        double heightPx = 0;
+        std::vector<Memo> memos;
+    };
+
+    std::shared_ptr<const StyleTable> styles;
+    Band title;
+    Band header;
+    Band data;
+    double pageHeightPx = 0;
+};
+
+// The pages of a build that lays them out only: each page is made when it is asked for, from
+// the rows the build read, with the boxes and texts a build printing every page gives it.
+// A page costs 4 bytes until then, so a report of a million records holds its rows and little
+// more. Later changes of the layout or a new preparation do not reach these pages.
+class ReportPages final : public PageSource
+{
+public:
+    ReportPages() = default;
+
+    int pageCount() const override { return int(m_pageStarts.size()); }
+    // The page being filled by a build under way holds the records laid out so far.
+    const PreparedPage &page(int index) const override;
+
+private:
+    friend class ReportBuilder;
+
+    std::shared_ptr<const CompiledReport> m_report;
+    std::shared_ptr<const ReportRows> m_rows;
+    // The bands in print order: the title, the header when there are records, then one data
+    // line per record; each page's first band, and how many are laid out.
+    std::vector<int> m_pageStarts;
+    int m_bandsLaidOut = 0;
+    // The page made last, kept for the next call that asks for it with the same bands.
+    mutable int m_madeIndex = -1;
+    mutable int m_madeEnd = 0;
+    mutable PreparedPage m_made;
+};
+
+// Builds the layout into pages: the title at the top of page 1, the header before the first
+// record, one data line per record of the data source, bands stacked without gaps and a new
+// page (no title, no header) for a line that does not fit. Work is done in steps so that a
+// previewed build can let the window repaint between them. Invisible memos give no box and
+// their text is not expanded.
 class ReportBuilder
 {
 public:
-    // With an output, each page goes there once it is complete and out keeps only the page
-    // being filled; without one, out keeps every page.
+    // Prints every page as it is laid out. With an output, each page goes there once it is
+    // complete and out keeps only the page being filled; without one, out keeps every page.
     ReportBuilder(const ReportLayout &layout, UserDataSet &dataSet, const ValueResolver &resolver,
                   PreparedReport &out, ReportOutput *output = nullptr);
+    // Lays the pages out into out, which makes each from rows (those of the data source's
+    // records) when it is asked for.
+    ReportBuilder(const ReportLayout &layout, UserDataSet &dataSet, std::shared_ptr<const ReportRows> rows,
+                  ReportPages &out);
 
     // Discards the pages in out, prints the title and moves to the first record. Memo
     // visibility, texts and styles are read here; later changes of the layout wait for the
@@ -38,42 +103,23 @@ public:
     int recordsBuilt() const { return m_recordsBuilt; }
 
 private:
-    struct Segment
-    {
-        QString literal;
-        int field = -1; // reportfields index; -1 for a name that is no report field
-        bool isField = false;
-    };
-    struct CompiledMemo
-    {
-        int style;      // index into the build's style table
-        double leftPx;
-        double topPx;
-        double widthPx;
-        double heightPx;
-        std::vector<Segment> segments;
-    };
-    struct CompiledBand
-    {
-        double heightPx = 0;
-        std::vector<CompiledMemo> memos;
-    };
-
-    CompiledBand compile(const ReportBand &band, StyleTable &styles) const;
-    QStringView expand(const CompiledMemo &memo);
-    void print(const CompiledBand &band);
-    void newPage(std::size_t expectedBoxes);
+    // Lays out the next band, and prints it when this build prints its pages.
+    void place(const CompiledReport::Band &band);
     void finish();
 
     const ReportLayout &m_layout;
     UserDataSet &m_dataSet;
-    const ValueResolver &m_resolver;
-    PreparedReport &m_out;
-    ReportOutput *m_output;
-    std::shared_ptr<const StyleTable> m_styles;
-    CompiledBand m_data;
-    QString m_value;    // the text of the memo being expanded
-    double m_pageHeightPx = 0;
+    // A printing build: where its pages go and where its texts come from.
+    const ValueResolver *m_resolver = nullptr;
+    PreparedReport *m_printed = nullptr;
+    ReportOutput *m_output = nullptr;
+    QString m_value; // the text of the memo being expanded
+    // A build that lays out only: its rows, shared with the pages.
+    std::shared_ptr<const ReportRows> m_rows;
+    // The layout of the pages; a printing build keeps one of its own.
+    ReportPages m_ownPages;
+    ReportPages &m_pages;
+    std::shared_ptr<const CompiledReport> m_report;
     double m_cursorPx = 0;
     int m_recordsBuilt = 0;
     bool m_finished = true;

@@ -7,20 +7,64 @@
 #include "report/reportpreparation.h"
 #include "tables/cellsource.h"
 
+namespace {
+
+// Rows copied between two progress updates of a copy.
+constexpr int kCopyRowsPerUpdate = 1024;
+
+// The table as a copy reads it, row by row, telling progress how far the copy is.
+class CountedTable final : public CellSource
+{
+public:
+    CountedTable(const CellSource &table, Progress &progress) : m_table(table), m_progress(progress)
+    {
+        m_progress.setMaximum(table.rowCount());
+    }
+
+    int columnCount() const override { return m_table.columnCount(); }
+    int rowCount() const override { return m_table.rowCount(); }
+    QString cellText(int column, int row) const override
+    {
+        if (row != m_row) {
+            m_row = row;
+            if (row > 0 && row % kCopyRowsPerUpdate == 0)
+                m_progress.setValue(row);
+        }
+        return m_table.cellText(column, row);
+    }
+
+private:
+    const CellSource &m_table;
+    Progress &m_progress;
+    mutable int m_row = 0;
+};
+
+} // namespace
+
 ReportJob::ReportJob() = default;
 ReportJob::~ReportJob() = default;
 
 void ReportJob::prepare(const CellSource &table, TableKind kind, bool showReadings, const QString &dateText,
-                        Rows rows)
+                        Rows rows, Progress *copying)
 {
     prepareReport(m_layout, m_dataSet, dateText, showReadings, table.rowCount());
-    m_rows = rows == Rows::Copied ? ReportRows::capture(table, kind, showReadings)
-                                  : ReportRows::borrow(table, kind, showReadings);
+    if (rows == Rows::Borrowed)
+        m_rows = std::make_shared<const ReportRows>(ReportRows::borrow(table, kind, showReadings));
+    else if (copying)
+        m_rows = std::make_shared<const ReportRows>(ReportRows::capture(CountedTable(table, *copying), kind, showReadings));
+    else
+        m_rows = std::make_shared<const ReportRows>(ReportRows::capture(table, kind, showReadings));
 }
 
 void ReportJob::start(ReportOutput *output)
 {
-    m_builder = std::make_unique<ReportBuilder>(m_layout, m_dataSet, m_resolver, m_pages, output);
+    m_pages = ReportPages();
+    if (output) {
+        m_resolver.emplace(*m_rows, m_dataSet);
+        m_builder = std::make_unique<ReportBuilder>(m_layout, m_dataSet, *m_resolver, m_printing, output);
+    } else {
+        m_builder = std::make_unique<ReportBuilder>(m_layout, m_dataSet, m_rows, m_pages);
+    }
     m_builder->start();
 }
 
@@ -44,8 +88,8 @@ void ReportJob::abandon()
 
 void ReportJob::release()
 {
-    m_pages = PreparedReport();
-    m_rows = ReportRows();
+    m_pages = ReportPages();
+    m_rows.reset();
 }
 
 bool ReportJob::finished() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/preparedpage.h"
+#include "report/reportbuilder.h"
 #include "report/reportlayout.h"
 #include "report/reportoutput.h"
 #include "report/reportrows.h"
@@ -11,15 +12,17 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class CellSource;
 class Progress;
-class ReportBuilder;
 
 // The one way every report command builds: the window's "Отчет", "PDF" and "CSV", the
 // preview's exports and the command line. Owns the layout `frxReport1`, the data source
 // `frxUserDataSet1`, the rows a build reads and the pages it keeps. A build runs in slices,
-// so that a window can repaint between them, or to the end in one call.
+// so that a window can repaint between them, or to the end in one call. The pages it keeps
+// are laid out only and made one at a time as they are read, from rows they share with the
+// job: a new preparation does not change them.
 class ReportJob
 {
 public:
@@ -39,12 +42,13 @@ public:
     // The steps every report command takes before it builds (dateText into `Memo40`, `Memo42`
     // shown only with showReadings, one record per row), then the table's rows as rows says.
     // Raises the table's AppError when it lacks a column the report reads; the rows of the
-    // last preparation stay then.
+    // last preparation stay then. A copy of many rows counts the rows copied on copying, if
+    // given, so that a window can repaint while it is taken.
     void prepare(const CellSource &table, TableKind kind, bool showReadings, const QString &dateText,
-                 Rows rows = Rows::Copied);
+                 Rows rows = Rows::Copied, Progress *copying = nullptr);
 
     // Starts a build of what was prepared last, discarding the pages kept so far. With an
-    // output, each page goes there once complete and only the page being filled is kept.
+    // output, each page is printed and goes there once complete, and no page is kept.
     void start(ReportOutput *output = nullptr);
     // Builds up to maxRecords records; true once the build is complete. An error of the build
     // propagates; the build then stays unfinished until abandon().
@@ -53,7 +57,7 @@ public:
     void runToEnd(Progress &progress);
     // Ends the build, complete or not; the pages kept so far stay.
     void abandon();
-    void clearPages() { m_pages.pages.clear(); }
+    void clearPages() { m_pages = ReportPages(); }
     // Lets go of the pages and of the rows of the last preparation, when nothing shows them.
     void release();
 
@@ -71,13 +75,15 @@ public:
 
     ReportLayout &frxReport1() { return m_layout; }
     const UserDataSet &frxUserDataSet1() const { return m_dataSet; }
-    const PreparedReport &pages() const { return m_pages; }
+    const ReportPages &pages() const { return m_pages; }
 
 private:
     ReportLayout m_layout;
     UserDataSet m_dataSet;
-    ReportRows m_rows;
-    ValueResolver m_resolver{m_rows, m_dataSet};
-    PreparedReport m_pages;
+    std::shared_ptr<const ReportRows> m_rows;
+    // A build that prints its pages: the resolver it reads and the page it fills.
+    std::optional<ValueResolver> m_resolver;
+    PreparedReport m_printing;
+    ReportPages m_pages;
     std::unique_ptr<ReportBuilder> m_builder;
 };

@@ -2,15 +2,15 @@
 
 #include "platform/progress.h"
 
-bool writeReport(ReportOutput &output, const PreparedReport &report, Progress &progress)
+bool writeReport(ReportOutput &output, const PageSource &report, Progress &progress)
 {
     if (!output.open())
         return false;
-    progress.setMaximum(int(report.pages.size()));
-    int done = 0;
-    for (const PreparedPage &page : report.pages) {
-        output.addPage(page);
-        progress.setValue(++done);
+    const int pages = report.pageCount();
+    progress.setMaximum(pages);
+    for (int index = 0; index < pages; ++index) {
+        output.addPage(report.page(index));
+        progress.setValue(index + 1);
     }
     return output.finish();
 }

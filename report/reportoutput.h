@@ -20,6 +20,6 @@ public:
 
 class Progress;
 
-// Opens the output, gives it every page of the report and finishes it, progress counting
-// pages; false as open() or finish().
-bool writeReport(ReportOutput &output, const PreparedReport &report, Progress &progress);
+// Opens the output, gives it every page of the report in order and finishes it, progress
+// counting pages; false as open() or finish().
+bool writeReport(ReportOutput &output, const PageSource &report, Progress &progress);

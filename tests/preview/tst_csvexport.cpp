@@ -126,11 +126,11 @@ void TestCsvExport::exportPaths()
     switch (outcome) {
     case Outcome::NoFile:
         QVERIFY(!QFile::exists(targetPath));
-        QVERIFY(m_controller->preparedReport().pages.empty()); // nothing built either
+        QCOMPARE(m_controller->preparedReport().pageCount(), 0); // nothing built either
         break;
     case Outcome::OldFile:
         QCOMPARE(testfiles::contents(targetPath), existing);
-        QVERIFY(m_controller->preparedReport().pages.empty());
+        QCOMPARE(m_controller->preparedReport().pageCount(), 0);
         break;
     case Outcome::Csv:
         QCOMPARE(testfiles::contents(targetPath), workedExample(*m_platform->ansi));

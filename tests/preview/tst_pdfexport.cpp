@@ -150,7 +150,7 @@ void TestPdfExport::commandPaths()
     switch (result) {
     case Result::Nothing:
         QVERIFY(!QFile::exists(targetPath));
-        QVERIFY(m_controller->preparedReport().pages.empty()); // nothing built either
+        QCOMPARE(m_controller->preparedReport().pageCount(), 0); // nothing built either
         break;
     case Result::OldFileKept:
         QCOMPARE(testfiles::contents(targetPath), old);

@@ -18,9 +18,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -39,10 +41,11 @@ FakeTable individualTable(int rows)
     return table;
 }
 
-QStringList texts(const PreparedReport &report, QStringView memo)
+QStringList texts(const PageSource &report, QStringView memo)
 {
     QStringList result;
-    for (const PreparedPage &page : report.pages) {
+    for (int p = 0; p < report.pageCount(); ++p) {
+        const PreparedPage &page = report.page(p);
         for (const PreparedBox &box : page.boxes()) {
             if (page.style(box).name == memo)
                 result << page.text(box).toString();
@@ -65,6 +68,7 @@ private slots:
     void previewWindow();
     void titleOnlyWhenTheActiveTableIsEmpty();
     void buildKeepsItsSnapshotWhileTablesChange();
+    void previewShowsTheCopyOfALargeTable();
     void newBuildGoesIntoTheOpenPreview_data();
     void newBuildGoesIntoTheOpenPreview();
     void previewFreesItselfWhenClosed();
@@ -137,7 +141,7 @@ void TestReportController::noDataInEitherTable()
     m_controller->showReport({basic, individual, TableKind::Basic});
     QCOMPARE(m_platform->dialogs.messages(), QStringList{u"Нет данных"_s});
     QVERIFY(!m_controller->preview());
-    QVERIFY(m_controller->preparedReport().pages.empty());
+    QCOMPARE(m_controller->preparedReport().pageCount(), 0);
 }
 
 void TestReportController::previewWindow()
@@ -188,9 +192,9 @@ void TestReportController::titleOnlyWhenTheActiveTableIsEmpty()
     m_controller->showReport({basic, individual, TableKind::Individual});
     QTRY_COMPARE(finished.size(), 1);
     QVERIFY(m_platform->dialogs.messages().isEmpty());
-    const PreparedReport &report = m_controller->preparedReport();
-    QCOMPARE(report.pages.size(), size_t(1));
-    QCOMPARE(report.pages[0].boxes().size(), size_t(2));
+    const PageSource &report = m_controller->preparedReport();
+    QCOMPARE(report.pageCount(), 1);
+    QCOMPARE(report.page(0).boxes().size(), size_t(2));
 }
 
 void TestReportController::buildKeepsItsSnapshotWhileTablesChange()
@@ -201,7 +205,7 @@ void TestReportController::buildKeepsItsSnapshotWhileTablesChange()
     QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
     m_controller->showReport({basic, individual, TableKind::Basic});
     QVERIFY(m_controller->isBuilding());
-    QVERIFY(m_controller->preparedReport().pages.size() < 10);
+    QVERIFY(m_controller->preparedReport().pageCount() < 10);
     QAction *print = m_controller->preview()->findChild<QAction *>(u"printAction"_s);
     QVERIFY(print);
     QVERIFY(!print->isEnabled()); // printing waits for the whole report
@@ -224,7 +228,7 @@ void TestReportController::buildKeepsItsSnapshotWhileTablesChange()
     QCOMPARE(numbers.at(1), u"r1c0"_s);
     QCOMPARE(numbers.at(5), u"r5c0"_s);
     QCOMPARE(numbers.last(), u"r1999c0"_s);
-    QCOMPARE(m_controller->preparedReport().pages.size(), size_t(1 + (2000 - 34 + 37) / 38));
+    QCOMPARE(m_controller->preparedReport().pageCount(), 1 + (2000 - 34 + 37) / 38);
 
     // The next build sees the table as it is now.
     m_controller->showReport({basic, individual, TableKind::Basic});
@@ -233,6 +237,39 @@ void TestReportController::buildKeepsItsSnapshotWhileTablesChange()
     QCOMPARE(after.size(), 1999);
     QCOMPARE(after.first(), u"r1999c0"_s);
     QCOMPARE(after.at(1), u"changed"_s);
+}
+
+// Copying the rows of a large table takes a while: the windows repaint meanwhile, and the
+// preview counts the rows copied as the build's progress.
+void TestReportController::previewShowsTheCopyOfALargeTable()
+{
+    const FakeTable basic = basicTable(5000);
+    const FakeTable individual(TableKind::Individual);
+    QStringList shown; // the preview's status each time the event loop ran during the command
+    bool commandRunning = true;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (commandRunning && m_controller->preview())
+            shown << m_controller->preview()->findChild<QLabel *>(u"statusLabel"_s)->text();
+    });
+    watch.start();
+    m_controller->showReport({basic, individual, TableKind::Basic});
+    commandRunning = false;
+
+    QVERIFY2(shown.size() >= 2, qPrintable(shown.join(u" | ")));
+    static const QRegularExpression building(u"^Построение отчета: (\\d+) из 5000$"_s);
+    int previous = -1;
+    for (const QString &status : shown) {
+        const QRegularExpressionMatch match = building.match(status);
+        QVERIFY2(match.hasMatch(), qPrintable(status));
+        QVERIFY(match.captured(1).toInt() >= previous);
+        previous = match.captured(1).toInt();
+    }
+    QVERIFY(previous > 0);
+    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(m_controller->preview()->area()->pageCount(), 1 + (5000 - 34 + 37) / 38);
 }
 
 void TestReportController::newBuildGoesIntoTheOpenPreview_data()
@@ -322,7 +359,7 @@ void TestReportController::closingThePreviewEndsItsBuild()
     QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
     m_controller->showReport({basic, individual, TableKind::Basic});
     // A slice at a time, so that the build is surely still running.
-    while (m_controller->preparedReport().pages.size() <= 1)
+    while (m_controller->preparedReport().pageCount() <= 1)
         QCoreApplication::processEvents();
     QVERIFY(m_controller->isBuilding());
     QPointer<ReportPreview> preview = m_controller->preview();
@@ -334,7 +371,7 @@ void TestReportController::closingThePreviewEndsItsBuild()
         QTRY_VERIFY(!preview);
         QVERIFY(!m_controller->preview());
         QVERIFY(!m_controller->isBuilding());
-        QVERIFY(m_controller->preparedReport().pages.empty()); // nothing shows them any more
+        QCOMPARE(m_controller->preparedReport().pageCount(), 0); // nothing shows them any more
     }
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), false);
@@ -582,7 +619,7 @@ void TestReportController::exportFlow()
     QCOMPARE(m_platform->dialogs.messages(), messages);
     if (written.isEmpty()) {
         QVERIFY(calls.empty());
-        QVERIFY(m_controller->preparedReport().pages.empty()); // nothing built either
+        QCOMPARE(m_controller->preparedReport().pageCount(), 0); // nothing built either
     } else {
         QCOMPARE(calls.size(), size_t(1));
         const OutputLog &call = calls.front();
@@ -599,7 +636,7 @@ void TestReportController::exportFlow()
         }
         QCOMPARE(texts(call.report, u"Memo42"), readings);
         // No window shows the pages: each went to the output and none stayed behind.
-        QVERIFY(m_controller->preparedReport().pages.empty());
+        QCOMPARE(m_controller->preparedReport().pageCount(), 0);
     }
     QVERIFY(!m_controller->preview()); // exports open no window
     QCOMPARE(m_controller->frxReport1().findMemo(u"Memo42")->visible, csv);

@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <set>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -33,6 +35,25 @@ QImage paint(const PreparedPage &page)
     return image;
 }
 
+// Blank pages that note which of them were read.
+class WatchedPages final : public PageSource
+{
+public:
+    explicit WatchedPages(int count) { m_pages.pages.resize(std::size_t(count)); }
+
+    int pageCount() const override { return m_pages.pageCount(); }
+    const PreparedPage &page(int index) const override
+    {
+        read.insert(index);
+        return m_pages.page(index);
+    }
+
+    mutable std::set<int> read;
+
+private:
+    PreparedReport m_pages;
+};
+
 } // namespace
 
 class TestReportPainter : public QObject
@@ -44,6 +65,7 @@ private slots:
     void textIsClippedToItsMemo_data();
     void textIsClippedToItsMemo();
     void previewPagesScroll();
+    void previewReadsOnlyThePagesItShows();
 };
 
 void TestReportPainter::framesAreLinesOnTheEdges()
@@ -116,6 +138,23 @@ void TestReportPainter::previewPagesScroll()
     area.pagesChanged();
     QCOMPARE(area.firstVisiblePage(), 0);
     QCOMPARE(bar->maximum(), qMax(0, PreviewArea::pageGapPx() + stride - area.viewport()->height()));
+}
+
+// A report's pages may be made as they are read: painting reads the pages in view and no other.
+void TestReportPainter::previewReadsOnlyThePagesItShows()
+{
+    WatchedPages report(5000);
+    PreviewArea area;
+    area.resize(1300, 900);
+    area.setReport(&report);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+
+    const int stride = PreviewArea::pageSizePx().height() + PreviewArea::pageGapPx();
+    area.verticalScrollBar()->setValue(4321 * stride + 100); // the end of 4321, the start of 4322
+    report.read.clear();
+    area.viewport()->repaint();
+    QCOMPARE(QList<int>(report.read.begin(), report.read.end()), (QList<int>{4321, 4322}));
 }
 
 QTEST_MAIN(TestReportPainter)

@@ -1,5 +1,5 @@
-// The one build every report command runs: pages kept for a window, or handed to an output one
-// by one and not kept, with the same boxes either way.
+// The one build every report command runs: pages kept for a window and made as they are read,
+// or printed and handed to an output one by one and not kept, with the same boxes either way.
 
 #include "recordingoutput.h"
 #include "reportfixture.h"
@@ -10,6 +10,8 @@
 #include "tables/tabledefinition.h"
 
 #include <QTest>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -30,12 +32,13 @@ FakeTable tableOf(TableKind kind, int rows)
 }
 
 // Pages compared box for box: the memo each comes from, where it stands and what it says.
-void comparePages(const PreparedReport &got, const PreparedReport &expected)
+// They are read last page first, so that no page made on demand can stand in for another.
+void comparePages(const PageSource &got, const PageSource &expected)
 {
-    QCOMPARE(got.pages.size(), expected.pages.size());
-    for (std::size_t p = 0; p < got.pages.size(); ++p) {
-        const PreparedPage &a = got.pages[p];
-        const PreparedPage &b = expected.pages[p];
+    QCOMPARE(got.pageCount(), expected.pageCount());
+    for (int p = got.pageCount() - 1; p >= 0; --p) {
+        const PreparedPage &a = got.page(p);
+        const PreparedPage &b = expected.page(p);
         QCOMPARE(a.boxes().size(), b.boxes().size());
         for (std::size_t i = 0; i < a.boxes().size(); ++i) {
             const PreparedBox &x = a.boxes()[i];
@@ -48,6 +51,25 @@ void comparePages(const PreparedReport &got, const PreparedReport &expected)
             QCOMPARE(a.text(x).toString(), b.text(y).toString());
         }
     }
+}
+
+// The record numbers (column 0, "Memo1") of a page's data lines.
+QStringList numbers(const PreparedPage &page)
+{
+    QStringList result;
+    for (const PreparedBox &box : page.boxes()) {
+        if (page.style(box).name == u"Memo1")
+            result << page.text(box).toString();
+    }
+    return result;
+}
+
+QStringList numbersFrom(int first, int last)
+{
+    QStringList result;
+    for (int n = first; n <= last; ++n)
+        result << QString::number(n);
+    return result;
 }
 
 class CountingProgress final : public Progress
@@ -82,6 +104,12 @@ class TestReportJob : public QObject
 private slots:
     void streamedPagesAreTheKeptPages_data();
     void streamedPagesAreTheKeptPages();
+    void copyCountsItsRows_data();
+    void copyCountsItsRows();
+    void keptPagesGrowWithTheBuild();
+    void keptPagesOutliveTheNextPreparation();
+    void pageOutsideTheReportRaises_data();
+    void pageOutsideTheReportRaises();
     void unopenableOutputBuildsNothing();
     void failingOutputIsReported();
     void missingColumnRaisesBeforeBuilding_data();
@@ -127,10 +155,105 @@ void TestReportJob::streamedPagesAreTheKeptPages()
     QVERIFY(log.opened);
     QVERIFY(log.finished);
     comparePages(log.report, kept.pages());
-    QVERIFY(streamed.pages().pages.empty()); // nothing stays behind once written
+    QCOMPARE(streamed.pages().pageCount(), 0); // nothing stays behind once written
     QVERIFY(!streamed.isBuilding());
     QCOMPARE(progress.maximum, rows);
     QCOMPARE(progress.last, rows);
+}
+
+void TestReportJob::copyCountsItsRows_data()
+{
+    QTest::addColumn<bool>("borrowed");
+    QTest::newRow("large copy") << false;
+    QTest::newRow("borrowed: nothing to copy") << true;
+}
+
+// A window repaints while a large table is copied, from the progress the copy reports.
+void TestReportJob::copyCountsItsRows()
+{
+    QFETCH(bool, borrowed);
+    const int rows = 5000;
+    const FakeTable table = tableOf(TableKind::Basic, rows);
+    CountingProgress progress;
+    ReportJob job;
+    job.prepare(table, TableKind::Basic, true, u"09.12.2026"_s,
+                borrowed ? ReportJob::Rows::Borrowed : ReportJob::Rows::Copied, &progress);
+    QCOMPARE(progress.maximum, borrowed ? -1 : rows);
+    if (borrowed)
+        QCOMPARE(progress.last, -1);
+    else
+        QVERIFY2(progress.last > 0 && progress.last < rows, qPrintable(QString::number(progress.last)));
+}
+
+// A page read while the build fills it holds the lines laid out so far, and more once more are.
+void TestReportJob::keptPagesGrowWithTheBuild()
+{
+    const FakeTable table = tableOf(TableKind::Basic, 50);
+    ReportJob job;
+    job.prepare(table, TableKind::Basic, false, u"09.12.2026"_s);
+    job.start();
+    const PageSource &pages = job.pages();
+    QCOMPARE(pages.pageCount(), 1);
+    QCOMPARE(pages.page(0).boxes().size(), std::size_t(2 + 19)); // title and header
+    QVERIFY(!job.step(10));
+    QCOMPARE(numbers(pages.page(0)), numbersFrom(1, 10));
+    QVERIFY(!job.step(30));
+    QCOMPARE(pages.pageCount(), 2);
+    QCOMPARE(numbers(pages.page(1)), numbersFrom(35, 40));
+    QCOMPARE(numbers(pages.page(0)), numbersFrom(1, 34));
+    QVERIFY(job.step(10));
+    QCOMPARE(numbers(pages.page(1)), numbersFrom(35, 50));
+}
+
+// The pages of a build are made from its own rows and layout: the next preparation (an export
+// asking for its file while the preview shows them) leaves them as they are.
+void TestReportJob::keptPagesOutliveTheNextPreparation()
+{
+    const FakeTable table = tableOf(TableKind::Basic, 40);
+    ReportJob job;
+    job.prepare(table, TableKind::Basic, false, u"09.12.2026"_s);
+    job.start();
+    NullProgress progress;
+    job.runToEnd(progress);
+    job.abandon();
+    {
+        const FakeTable other = tableOf(TableKind::Individual, 3);
+        job.prepare(other, TableKind::Individual, true, u"10.12.2026"_s, ReportJob::Rows::Borrowed);
+    }
+    const PageSource &pages = job.pages();
+    QCOMPARE(pages.pageCount(), 2);
+    QCOMPARE(numbers(pages.page(1)), numbersFrom(35, 40));
+    const PreparedPage &first = pages.page(0);
+    QCOMPARE(numbers(first), numbersFrom(1, 34));
+    for (const PreparedBox &box : first.boxes()) {
+        QVERIFY(first.style(box).name != u"Memo42");
+        if (first.style(box).name == u"Memo40")
+            QCOMPARE(first.text(box).toString(), u"09.12.2026"_s);
+    }
+}
+
+void TestReportJob::pageOutsideTheReportRaises_data()
+{
+    QTest::addColumn<int>("rows"); // -1: nothing built
+    QTest::addColumn<int>("index");
+    QTest::newRow("nothing built") << -1 << 0;
+    QTest::newRow("before the first") << 40 << -1;
+    QTest::newRow("after the last") << 40 << 2;
+}
+
+void TestReportJob::pageOutsideTheReportRaises()
+{
+    QFETCH(int, rows);
+    QFETCH(int, index);
+    const FakeTable table = tableOf(TableKind::Basic, qMax(rows, 0));
+    ReportJob job;
+    if (rows >= 0) {
+        job.prepare(table, TableKind::Basic, false, u"09.12.2026"_s);
+        job.start();
+        NullProgress progress;
+        job.runToEnd(progress);
+    }
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, job.pages().page(index));
 }
 
 void TestReportJob::unopenableOutputBuildsNothing()

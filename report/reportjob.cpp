@@ -25,15 +25,25 @@ public:
     int rowCount() const override { return m_table.rowCount(); }
     QString cellText(int column, int row) const override
     {
+        count(row);
+        return m_table.cellText(column, row);
+    }
+    QStringView cellView(int column, int row, QString &scratch) const override
+    {
+        count(row);
+        return m_table.cellView(column, row, scratch);
+    }
+
+private:
+    void count(int row) const
+    {
         if (row != m_row) {
             m_row = row;
             if (row > 0 && row % kCopyRowsPerUpdate == 0)
                 m_progress.setValue(row);
         }
-        return m_table.cellText(column, row);
     }
 
-private:
     const CellSource &m_table;
     Progress &m_progress;
     mutable int m_row = 0;

@@ -61,6 +61,23 @@ QByteArray encodeText(QStringView text, ArchiveEncoding encoding, const AnsiCode
     return {};
 }
 
+// The first CR or LF in [from, end), or end.
+const char16_t *nextBreak(const char16_t *from, const char16_t *end)
+{
+    while (from != end && *from != u'\r' && *from != u'\n')
+        ++from;
+    return from;
+}
+
+// Bytes are searched a machine word at a time: the LF that ends the line, then a CR before it.
+const char *nextBreak(const char *from, const char *end)
+{
+    const auto *lf = static_cast<const char *>(std::memchr(from, '\n', std::size_t(end - from)));
+    const char *lineFeed = lf ? lf : end;
+    const auto *cr = static_cast<const char *>(std::memchr(from, '\r', std::size_t(lineFeed - from)));
+    return cr ? cr : lineFeed;
+}
+
 // Calls onLine(begin, end) for every line of [begin, end): CR LF, a lone LF and a lone CR
 // each end a line, so LF CR is two line ends; a break at the very end adds no empty line.
 // One rule for bytes and for text keeps the two paths of decoding alike.
@@ -68,16 +85,15 @@ template<typename Char, typename OnLine>
 void forEachLine(const Char *begin, const Char *end, OnLine &&onLine)
 {
     const Char *lineStart = begin;
-    for (const Char *p = begin; p != end; ++p) {
-        if (*p != Char('\r') && *p != Char('\n'))
-            continue;
+    while (lineStart != end) {
+        const Char *p = nextBreak(lineStart, end);
         onLine(lineStart, p);
+        if (p == end)
+            return;
         if (*p == Char('\r') && p + 1 != end && p[1] == Char('\n'))
             ++p;
         lineStart = p + 1;
     }
-    if (lineStart != end)
-        onLine(lineStart, end);
 }
 
 // Enough bytes for the first headerStartLength characters in every encoding, a mark and

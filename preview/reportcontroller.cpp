@@ -246,6 +246,6 @@ bool ReportController::buildAndWrite(const ReportTables &tables, bool showReadin
     }
     endBuild(true);
     if (keepPages)
-        written = writeReport(*output, m_job.pages(), progress);
+        written = m_job.write(std::move(output), progress);
     return written;
 }

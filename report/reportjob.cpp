@@ -123,3 +123,9 @@ bool ReportJob::stream(std::unique_ptr<ReportOutput> output, Progress &progress)
     abandon();
     return background.finish();
 }
+
+bool ReportJob::write(std::unique_ptr<ReportOutput> output, Progress &progress) const
+{
+    BackgroundOutput background(std::move(output));
+    return writeReport(background, m_pages, progress);
+}

@@ -66,6 +66,9 @@ public:
     // cannot be created (nothing is built then) or written. A build error propagates and no
     // file is left.
     bool stream(std::unique_ptr<ReportOutput> output, Progress &progress);
+    // Writes the pages kept, made one after the other here and written on a second thread,
+    // progress counting pages; false as writeReport.
+    bool write(std::unique_ptr<ReportOutput> output, Progress &progress) const;
 
     bool isBuilding() const { return m_builder != nullptr; }
     // True when the build under way has built its last record.

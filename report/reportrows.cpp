@@ -97,7 +97,8 @@ ReportRows ReportRows::capture(const CellSource &table, TableKind kind, bool wit
         rows.m_rowTexts.push_back(out);
         quint32 end = 0;
         for (const QStringView text : texts.views) {
-            std::memcpy(out + end, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
+            if (!text.isEmpty()) // an empty view may have no characters at all to point at
+                std::memcpy(out + end, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
             end += quint32(text.size());
             rows.m_ends.push_back(end);
         }

@@ -1,5 +1,6 @@
 #include "pdf/pdffontset.h"
 
+#include "pdf/pdfcontentbuffer.h"
 #include "pdf/pdfglyphnames.h"
 #include "pdf/pdfobjectwriter.h"
 #include "pdf/pdfsyntax.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr char32_t kReplacement = U'\uFFFD';
+// "/Fn size Tf " and " Tj " around a run's string.
+constexpr std::size_t kRunRoom = 2 + PdfContentBuffer::kIntegerRoom + 1 + pdfsyntax::kNumberRoom + 4 + 4;
 
 bool isAscii(char32_t cp)
 {
@@ -199,7 +202,7 @@ PdfFontSet::Slot PdfFontSet::assign(ReportFont font, char32_t codePoint)
     return Slot(index + 1) << 8 | Slot(code);
 }
 
-void PdfFontSet::appendShowText(std::string &out, ReportFont font, QStringView text, double sizePt,
+void PdfFontSet::appendShowText(PdfContentBuffer &out, ReportFont font, QStringView text, double sizePt,
                                 int &currentResource)
 {
     QByteArray &run = m_run;
@@ -207,16 +210,17 @@ void PdfFontSet::appendShowText(std::string &out, ReportFont font, QStringView t
     auto flush = [&] {
         if (run.isEmpty())
             return;
+        out.makeRoom(kRunRoom + pdfsyntax::literalStringRoom(std::size_t(run.size())));
         if (runResource != currentResource) {
-            out += "/F";
-            out += std::to_string(runResource);
-            out += ' ';
-            pdfsyntax::appendNumber(out, sizePt);
-            out += " Tf ";
+            out.put("/F");
+            out.putInteger(runResource);
+            out.put(' ');
+            out.putNumber(sizePt);
+            out.put(" Tf ");
             currentResource = runResource;
         }
-        pdfsyntax::appendLiteralString(out, run.constData(), run.size());
-        out += " Tj ";
+        out.putLiteralString(run.constData(), run.size());
+        out.put(" Tj ");
         run.resize(0);
     };
 

@@ -7,9 +7,9 @@
 #include <QStringView>
 
 #include <array>
-#include <string>
 #include <vector>
 
+class PdfContentBuffer;
 class PdfObjectWriter;
 
 // The report's fonts as simple TrueType fonts referenced by name, not embedded, and the
@@ -28,7 +28,7 @@ public:
     // wherever the encoding changes, and "(…) Tj" per run of one encoding.
     // currentResource is the font selected last in this text object (0 for none); it is
     // updated, so that consecutive lines do not repeat the selection.
-    void appendShowText(std::string &out, ReportFont font, QStringView text, double sizePt,
+    void appendShowText(PdfContentBuffer &out, ReportFont font, QStringView text, double sizePt,
                         int &currentResource);
 
     // Writes the font objects of every encoding used, with their descriptors and CMaps,

@@ -73,26 +73,21 @@ struct CachedNumber
 constexpr int kCacheBits = 10;
 thread_local CachedNumber numberCache[1 << kCacheBits];
 
-// Both buffers the writer fills: QByteArray for whole objects, std::string for page content,
-// which takes thousands of small appends per page.
-template <typename Out>
-void appendNumberTo(Out &out, double value)
+} // namespace
+
+char *writeNumber(char *to, double value)
 {
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     CachedNumber &entry = numberCache[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kCacheBits)];
     if (entry.bits != bits || entry.number.length == 0)
         entry = {bits, formatNumber(value)};
-    out.append(entry.number.text, entry.number.length);
+    std::memcpy(to, entry.number.text, sizeof entry.number.text);
+    return to + entry.number.length;
 }
 
-template <typename Out>
-void appendLiteralStringTo(Out &out, const char *bytes, qsizetype size)
+char *writeLiteralString(char *to, const char *bytes, qsizetype size)
 {
-    // The escaped form is at most four bytes per byte; the string is written in place.
-    const auto start = out.size();
-    out.resize(start + 4 * size + 2);
-    char *to = out.data() + start;
     *to++ = '(';
     for (qsizetype i = 0; i < size; ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
@@ -109,29 +104,20 @@ void appendLiteralStringTo(Out &out, const char *bytes, qsizetype size)
         }
     }
     *to++ = ')';
-    out.resize(to - out.data());
+    return to;
 }
-
-} // namespace
 
 void appendNumber(QByteArray &out, double value)
 {
-    appendNumberTo(out, value);
-}
-
-void appendNumber(std::string &out, double value)
-{
-    appendNumberTo(out, value);
+    char text[kNumberRoom];
+    out.append(text, writeNumber(text, value) - text);
 }
 
 void appendLiteralString(QByteArray &out, const char *bytes, qsizetype size)
 {
-    appendLiteralStringTo(out, bytes, size);
-}
-
-void appendLiteralString(std::string &out, const char *bytes, qsizetype size)
-{
-    appendLiteralStringTo(out, bytes, size);
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(literalStringRoom(std::size_t(size))));
+    out.truncate(writeLiteralString(out.data() + start, bytes, size) - out.constData());
 }
 
 void appendLiteralString(QByteArray &out, const QByteArray &bytes)

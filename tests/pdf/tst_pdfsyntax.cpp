@@ -56,7 +56,7 @@ void TestPdfSyntax::numbersAmongManyOthers()
     // Page content writes thousands of values, most of them many times over, on more than
     // one thread: each is written as if alone, however many others came between.
     const auto writeAll = [] {
-        std::string out;
+        QByteArray out;
         for (int round = 0; round < 3; ++round) {
             for (int i = 0; i < 20000; ++i) {
                 pdfsyntax::appendNumber(out, i * 0.25 - 2500);
@@ -65,13 +65,13 @@ void TestPdfSyntax::numbersAmongManyOthers()
         }
         return out;
     };
-    std::string expected;
+    QByteArray expected;
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 20000; ++i)
-            expected += QByteArray::number(i * 0.25 - 2500, 'g', 12).toStdString() + ' ';
+            expected += QByteArray::number(i * 0.25 - 2500, 'g', 12) + ' ';
     }
     QCOMPARE(writeAll(), expected);
-    std::string onAnotherThread;
+    QByteArray onAnotherThread;
     std::thread([&] { onAnotherThread = writeAll(); }).join();
     QCOMPARE(onAnotherThread, expected);
 }

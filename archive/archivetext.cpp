@@ -107,14 +107,14 @@ ArchiveLines::ArchiveLines(const QStringList &lines, ArchiveEncoding encoding)
 {
     m_spans.reserve(lines.size());
     for (const QString &line : lines) {
-        m_spans.append(Span{m_text.size(), line.size()});
+        m_spans.append(ArchiveLineSpan{m_text.size(), line.size()});
         m_text.append(line);
     }
 }
 
 QStringView ArchiveLines::line(qsizetype index) const
 {
-    const Span &span = m_spans[index];
+    const ArchiveLineSpan &span = m_spans[index];
     return QStringView(m_text).sliced(span.from, span.size);
 }
 
@@ -162,7 +162,7 @@ ArchiveLineReader::ArchiveLineReader(QByteArrayView bytes, const AnsiCodePage &a
             m_utf16Text.truncate(nul);
         const char16_t *begin = QStringView(m_utf16Text).utf16();
         forEachLine(begin, begin + m_utf16Text.size(), [&](const char16_t *from, const char16_t *to) {
-            m_spans.push_back({from - begin, to - from});
+            m_spans.append({from - begin, to - from});
         });
         return;
     }
@@ -173,15 +173,15 @@ ArchiveLineReader::ArchiveLineReader(QByteArrayView bytes, const AnsiCodePage &a
         bytes.truncate(nul);
     m_bytes = bytes;
     // Every line but a CR-only one ends in an LF: the list is sized once instead of regrowing.
-    m_spans.reserve(std::size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    m_spans.reserve(qsizetype(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     const char *begin = bytes.data();
     forEachLine(begin, begin + bytes.size(),
-                [&](const char *from, const char *to) { m_spans.push_back({from - begin, to - from}); });
+                [&](const char *from, const char *to) { m_spans.append({from - begin, to - from}); });
 }
 
 QStringView ArchiveLineReader::line(qsizetype index)
 {
-    const Span &span = m_spans[std::size_t(index)];
+    const ArchiveLineSpan &span = m_spans[index];
     if (isUtf16())
         return QStringView(m_utf16Text).sliced(span.from, span.size);
     const QByteArrayView lineBytes = m_bytes.sliced(span.from, span.size);
@@ -199,21 +199,20 @@ ArchiveLines decodeArchive(QByteArrayView bytes, const AnsiCodePage &ansi)
     ArchiveLineReader reader(bytes, ansi);
     ArchiveLines archive;
     archive.m_encoding = reader.encoding();
-    archive.m_spans.reserve(reader.size());
     if (reader.isUtf16()) {
         // The decoded text is already whole: the lines keep their places in it.
         archive.m_text = std::move(reader.m_utf16Text);
-        for (const ArchiveLineReader::Span &span : reader.m_spans)
-            archive.m_spans.append(ArchiveLines::Span{span.from, span.size});
+        archive.m_spans = std::move(reader.m_spans);
         return archive;
     }
+    archive.m_spans.reserve(reader.size());
     // No byte gives more than one UTF-16 unit, so the text is sized once, in memory advised
     // for huge pages before anything touches it.
     archive.m_text.reserve(reader.m_bytes.size());
     adviseHugePages(archive.m_text.data(), std::size_t(archive.m_text.capacity()) * sizeof(QChar));
     for (qsizetype i = 0; i < reader.size(); ++i) {
         const QStringView line = reader.line(i);
-        archive.m_spans.append(ArchiveLines::Span{archive.m_text.size(), line.size()});
+        archive.m_spans.append(ArchiveLineSpan{archive.m_text.size(), line.size()});
         archive.m_text.append(line);
     }
     return archive;

@@ -10,7 +10,6 @@
 #include <QStringView>
 
 #include <optional>
-#include <vector>
 
 class AnsiCodePage;
 
@@ -21,6 +20,13 @@ enum class ArchiveEncoding {
     Utf8,    // EF BB BF
     Utf16Le, // FF FE
     Utf16Be, // FE FF
+};
+
+// Where one line of an archive lies in the text (or the bytes) it was split from.
+struct ArchiveLineSpan
+{
+    qsizetype from = 0;
+    qsizetype size = 0;
 };
 
 // The lines of an archive file exactly as split (header, second line, records), with the
@@ -35,6 +41,7 @@ public:
 
     qsizetype size() const { return m_spans.size(); }
     bool isEmpty() const { return m_spans.isEmpty(); }
+    bool isEmptyLine(qsizetype index) const { return m_spans[index].size == 0; }
     // Line index (checked by the caller), valid while this object lives unchanged.
     QStringView line(qsizetype index) const;
     QStringList lines() const;
@@ -43,16 +50,10 @@ public:
     friend bool operator==(const ArchiveLines &a, const ArchiveLines &b);
 
 private:
-    struct Span
-    {
-        qsizetype from = 0;
-        qsizetype size = 0;
-    };
-
     friend ArchiveLines decodeArchive(QByteArrayView bytes, const AnsiCodePage &ansi);
 
     QString m_text;
-    QList<Span> m_spans; // where each line lies in m_text
+    QList<ArchiveLineSpan> m_spans; // where each line lies in m_text
     ArchiveEncoding m_encoding = ArchiveEncoding::Ansi;
 };
 
@@ -65,20 +66,14 @@ class ArchiveLineReader
 public:
     ArchiveLineReader(QByteArrayView bytes, const AnsiCodePage &ansi);
 
-    qsizetype size() const { return qsizetype(m_spans.size()); }
-    bool isEmptyLine(qsizetype index) const { return m_spans[std::size_t(index)].size == 0; }
+    qsizetype size() const { return m_spans.size(); }
+    bool isEmptyLine(qsizetype index) const { return m_spans[index].size == 0; }
     // Line index (checked by the caller), valid until the next call.
     QStringView line(qsizetype index);
     ArchiveEncoding encoding() const { return m_encoding; }
 
 private:
     friend ArchiveLines decodeArchive(QByteArrayView bytes, const AnsiCodePage &ansi);
-
-    struct Span
-    {
-        qsizetype from = 0;
-        qsizetype size = 0;
-    };
 
     bool isUtf16() const
     {
@@ -89,7 +84,7 @@ private:
     ArchiveEncoding m_encoding = ArchiveEncoding::Ansi;
     QByteArrayView m_bytes;  // after the mark and before a NUL, for the 8-bit encodings
     QString m_utf16Text;     // the whole decoded text, for UTF-16: its zero bytes are no NUL
-    std::vector<Span> m_spans; // where each line lies in m_bytes or m_utf16Text
+    QList<ArchiveLineSpan> m_spans; // where each line lies in m_bytes or m_utf16Text
     QString m_line;            // the line decoded last
 };
 

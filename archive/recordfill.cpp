@@ -23,22 +23,12 @@ struct PendingValue
     qsizetype size;
 };
 
-bool isEmptyLine(const ArchiveLines &lines, qsizetype index)
-{
-    return lines.line(index).isEmpty();
-}
-
-bool isEmptyLine(const ArchiveLineReader &lines, qsizetype index)
-{
-    return lines.isEmptyLine(index);
-}
-
 template<typename Lines>
 int rowCountOf(const Lines &lines)
 {
     int rowCount = 0;
     for (qsizetype i = firstRecordLine; i < lines.size(); ++i) {
-        if (!isEmptyLine(lines, i))
+        if (!lines.isEmptyLine(i))
             ++rowCount;
     }
     return rowCount;

@@ -3,34 +3,29 @@
 #include "csv/csvtextwrap.h"
 #include "platform/ansicodepage.h"
 
+#include <algorithm>
+
 namespace csv {
 
 void appendField(QByteArray &out, QByteArrayView text)
 {
+    const bool quoted = std::any_of(text.begin(), text.end(),
+                                    [](char byte) { return byte == kSeparator || byte == '"'; });
     // Written in place: at most two quotes, every byte twice and the separator.
     const qsizetype start = out.size();
     out.resize(start + 2 * text.size() + 3);
-    char *const begin = out.data() + start;
-    char *to = begin;
-    bool needsQuotes = false;
+    char *to = out.data() + start;
+    if (quoted)
+        *to++ = '"';
     for (const char byte : text) {
         if (static_cast<unsigned char>(byte) < 32)
             continue; // line breaks (the final one too) and TABs go without replacement and need no quotes
-        needsQuotes = needsQuotes || byte == kSeparator || byte == '"';
+        if (quoted && byte == '"')
+            *to++ = '"';
         *to++ = byte;
     }
-    if (needsQuotes) {
-        to = begin;
+    if (quoted)
         *to++ = '"';
-        for (const char byte : text) {
-            if (static_cast<unsigned char>(byte) < 32)
-                continue;
-            if (byte == '"')
-                *to++ = '"';
-            *to++ = byte;
-        }
-        *to++ = '"';
-    }
     *to++ = kSeparator;
     out.truncate(to - out.constData());
 }

@@ -99,25 +99,18 @@ void MeasurementModel::checkCell(int column, int row) const
 
 QString MeasurementModel::cellText(int column, int row) const
 {
-    checkCell(column, row);
-    if (column == m_definition.dateColumn)
-        return dateText(row);
-    return m_store.text(column, row).toString();
+    QString scratch;
+    return cellView(column, row, scratch).toString();
 }
 
 QStringView MeasurementModel::cellView(int column, int row, QString &scratch) const
 {
     checkCell(column, row);
     if (column == m_definition.dateColumn) {
-        scratch = dateText(row);
+        scratch = regional::formatDateTime(fromDateValue(m_store.dateValue(row)), m_settings);
         return scratch;
     }
     return m_store.text(column, row);
-}
-
-QString MeasurementModel::dateText(int row) const
-{
-    return regional::formatDateTime(fromDateValue(m_store.dateValue(row)), m_settings);
 }
 
 void MeasurementModel::setDateText(int row, QStringView text)

@@ -80,7 +80,6 @@ private:
     void checkCell(int column, int row) const;
     // Text that does not parse is the zero date.
     void setDateText(int row, QStringView text);
-    QString dateText(int row) const;
     void rowsChanged();
     void cellsChanged(int firstRow, int lastRow);
     void removeFlagged(const std::vector<bool> &remove);

@@ -61,6 +61,13 @@ void TestLocaleFallback::environment()
     }
 
     useRussianWhereNoLanguage();
+    // Programs started from here get the language variables as they were given.
+    const QProcessEnvironment forHelpers = environmentAsGiven();
+    QByteArrayList givenToHelpers;
+    for (const QByteArray &name : kVariables) {
+        const QString key = QString::fromLatin1(name);
+        givenToHelpers.append(forHelpers.contains(key) ? forHelpers.value(key).toLocal8Bit() : QByteArray("-"));
+    }
 
     QByteArrayList seen;
     for (qsizetype i = 0; i < kVariables.size(); ++i) {
@@ -72,6 +79,7 @@ void TestLocaleFallback::environment()
             qunsetenv(name);
     }
     QCOMPARE(seen, after);
+    QCOMPARE(givenToHelpers, before);
 }
 
 QTEST_GUILESS_MAIN(TestLocaleFallback)

@@ -4,8 +4,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorsink.h"
 #include "platform/ui/qttranslation.h"
-
-#include <QFont>
+#include "platform/ui/windowfonts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,11 +15,7 @@ LirasApplication::LirasApplication(int &argc, char **argv)
     setWindowIcon(programIcon());
     if (loadQtTranslation(m_qtTexts))
         installTranslator(&m_qtTexts);
-    // The windows are laid out for Tahoma and Segoe UI; where those are not installed the
-    // metric-compatible Liberation Sans keeps texts inside their places better than the
-    // system's default face.
-    QFont::insertSubstitution(u"Tahoma"_s, u"Liberation Sans"_s);
-    QFont::insertSubstitution(u"Segoe UI"_s, u"Liberation Sans"_s);
+    provideWindowFonts();
     errorsink::install([this](std::exception_ptr error) { showDefaultError(error); });
 }
 

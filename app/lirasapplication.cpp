@@ -24,9 +24,17 @@ LirasApplication::~LirasApplication()
     errorsink::install({});
 }
 
+QString LirasApplication::title()
+{
+    return u"ЛИРАС-Д7"_s;
+}
+
 void LirasApplication::setProgramIdentity()
 {
-    setApplicationName(u"ЛИРАС-Д7"_s);
+    // The name the system knows the program by, as its command and its desktop entry: on X11
+    // the windows' class (WM_CLASS), which window managers and docks read as Latin-1 and match
+    // against the entry's StartupWMClass. The Russian title is the windows' captions.
+    setApplicationName(u"liras-d7"_s);
     setApplicationVersion(QStringLiteral(LIRAS_VERSION));
     // Ties the windows to the installed desktop entry, so the desktop shows its icon for them.
     setDesktopFileName(u"liras-d7"_s);

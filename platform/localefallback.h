@@ -10,7 +10,8 @@
 void useRussianWhereNoLanguage();
 
 // The environment for the programs this one starts (a browser, a help viewer): the process's
-// own, with every language variable back as the user gave it. The Russian fallback is for the
-// program's own reading; a helper given a language its system lacks may fail on a Russian file
-// name.
-QProcessEnvironment environmentAsGiven();
+// own, with every language variable back as the user gave it, so that the Russian fallback stays
+// the program's own. Where the character type so given names no language (C, POSIX or none), it
+// is C.UTF-8: helpers that decode their arguments by the locale (xdg-open's mimetype) would
+// otherwise fail on the UTF-8 name "лирас.chm"; messages and everything else stay as given.
+QProcessEnvironment environmentForHelpers();

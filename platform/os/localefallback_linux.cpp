@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The variables the fallback changed, with their values before it (none: unset).
@@ -56,7 +58,7 @@ void useRussianWhereNoLanguage()
     }
 }
 
-QProcessEnvironment environmentAsGiven()
+QProcessEnvironment environmentForHelpers()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const auto &[name, value] : std::as_const(changedVariables())) {
@@ -65,5 +67,16 @@ QProcessEnvironment environmentAsGiven()
         else
             environment.remove(name);
     }
+    // The variable that decides the character type: the first of these that is set and not empty.
+    QString ctypeVariable = u"LANG"_s;
+    for (const QString &name : {u"LC_ALL"_s, u"LC_CTYPE"_s}) {
+        if (!environment.value(name).isEmpty()) {
+            ctypeVariable = name;
+            break;
+        }
+    }
+    const QString ctype = environment.value(ctypeVariable);
+    if (ctype.isEmpty() || ctype == u"C"_s || ctype == u"POSIX"_s)
+        environment.insert(ctypeVariable == u"LC_ALL"_s ? ctypeVariable : u"LC_CTYPE"_s, u"C.UTF-8"_s);
     return environment;
 }

@@ -3,7 +3,7 @@
 // Windows always has regional settings of the user's: nothing to add.
 void useRussianWhereNoLanguage() {}
 
-QProcessEnvironment environmentAsGiven()
+QProcessEnvironment environmentForHelpers()
 {
     return QProcessEnvironment::systemEnvironment();
 }

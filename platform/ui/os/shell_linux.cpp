@@ -18,7 +18,7 @@ constexpr int kQueryTimeoutMs = 5000;
 bool hasDefaultApplication(const QString &mimeType)
 {
     QProcess query;
-    query.setProcessEnvironment(environmentAsGiven());
+    query.setProcessEnvironment(environmentForHelpers());
     query.start(u"xdg-mime"_s, {u"query"_s, u"default"_s, mimeType});
     if (!query.waitForFinished(kQueryTimeoutMs)) {
         query.kill();
@@ -50,6 +50,6 @@ bool LinuxShell::openDocument(const QString &fileName, QWidget *)
     QProcess opener;
     opener.setProgram(u"xdg-open"_s);
     opener.setArguments({document.absoluteFilePath()});
-    opener.setProcessEnvironment(environmentAsGiven());
+    opener.setProcessEnvironment(environmentForHelpers());
     return opener.startDetached();
 }

@@ -202,22 +202,30 @@ void TestLinuxShell::openDocument()
 
 void TestLinuxShell::viewerGetsTheLanguageAsGiven_data()
 {
-    QTest::addColumn<QString>("lang");  // empty: unset
-    QTest::addColumn<QString>("lcAll"); // empty: unset
+    // LANG and LC_ALL as the program is given them (empty: unset), LANG as the program runs
+    // under, and LANG, LC_ALL and LC_CTYPE as the viewer gets them.
+    QTest::addColumn<QStringList>("given");
     QTest::addColumn<QByteArray>("programLang");
-    QTest::newRow("LANG=C") << u"C"_s << QString() << QByteArray("ru_RU.UTF-8");
-    QTest::newRow("no language at all") << QString() << QString() << QByteArray("ru_RU.UTF-8");
-    QTest::newRow("LC_ALL=C") << u"en_US.UTF-8"_s << u"C"_s << QByteArray("en_US.UTF-8");
+    QTest::addColumn<QStringList>("viewer");
+    const QByteArray ru = "ru_RU.UTF-8";
+    QTest::newRow("LANG=C") << QStringList{u"C"_s, {}} << ru << QStringList{u"C"_s, {}, u"C.UTF-8"_s};
+    QTest::newRow("no language at all") << QStringList{{}, {}} << ru << QStringList{{}, {}, u"C.UTF-8"_s};
+    QTest::newRow("LC_ALL=C") << QStringList{u"en_US.UTF-8"_s, u"C"_s} << QByteArray("en_US.UTF-8")
+                              << QStringList{u"en_US.UTF-8"_s, u"C.UTF-8"_s, {}};
+    QTest::newRow("a language of the user's")
+        << QStringList{u"de_DE.UTF-8"_s, {}} << QByteArray("de_DE.UTF-8") << QStringList{u"de_DE.UTF-8"_s, {}, {}};
 }
 
 // The program runs under its Russian fallback; a help viewer or browser runs as the user set it
-// up, so one on a system without the Russian locale still opens "лирас.chm".
+// up, with a character set for the Russian name where the user's locale names none, so one on a
+// system without the Russian locale still opens "лирас.chm".
 void TestLinuxShell::viewerGetsTheLanguageAsGiven()
 {
-    QFETCH(QString, lang);
-    QFETCH(QString, lcAll);
+    QFETCH(QStringList, given);
     QFETCH(QByteArray, programLang);
+    QFETCH(QStringList, viewer);
 
+    const QList<const char *> names = {"LANG", "LC_ALL", "LC_CTYPE"};
     const QProcessEnvironment saved = QProcessEnvironment::systemEnvironment();
     const auto setOrUnset = [](const char *name, const QString &value) {
         if (value.isEmpty())
@@ -225,8 +233,9 @@ void TestLinuxShell::viewerGetsTheLanguageAsGiven()
         else
             qputenv(name, value.toLocal8Bit());
     };
-    setOrUnset("LANG", lang);
-    setOrUnset("LC_ALL", lcAll);
+    setOrUnset("LANG", given.at(0));
+    setOrUnset("LC_ALL", given.at(1));
+    setOrUnset("LC_CTYPE", {});
     useRussianWhereNoLanguage();
     const QByteArray programLanguage = qgetenv("LANG");
     const bool programHasLcAll = qEnvironmentVariableIsSet("LC_ALL");
@@ -239,19 +248,20 @@ void TestLinuxShell::viewerGetsTheLanguageAsGiven()
     help.write(QByteArray("ITSF\x03\0\0\0\x60\0\0\0\x01\0\0\0", 16));
     help.close();
     const bool result = LinuxShell().openDocument(help.fileName(), nullptr);
-    setOrUnset("LANG", saved.value(u"LANG"_s));
-    setOrUnset("LC_ALL", saved.value(u"LC_ALL"_s));
+    for (const char *name : names)
+        setOrUnset(name, saved.value(QString::fromLatin1(name)));
 
     // The program itself runs under the fallback.
     QCOMPARE(programLanguage, programLang);
     QVERIFY(!programHasLcAll);
     QVERIFY(result);
-    const std::optional<Opened> given = waitForOpened();
-    QVERIFY(given);
-    QCOMPARE(given->arguments, QStringList{help.fileName()});
-    QCOMPARE(given->environment.contains(u"LANG"_s), !lang.isEmpty());
-    QCOMPARE(given->environment.value(u"LANG"_s), lang);
-    QCOMPARE(given->environment.value(u"LC_ALL"_s), lcAll);
+    const std::optional<Opened> opened = waitForOpened();
+    QVERIFY(opened);
+    QCOMPARE(opened->arguments, QStringList{help.fileName()});
+    QStringList got;
+    for (const char *name : names)
+        got.append(opened->environment.value(QString::fromLatin1(name)));
+    QCOMPARE(got, viewer);
 }
 
 QTEST_MAIN(TestLinuxShell)

@@ -395,6 +395,8 @@ void TForm1::runExport(QWidget *owner, const QString &title, bool showReadings, 
         owner->activateWindow();
     });
     ProgressWindow progressWindow(title, owner);
+    // Its title bar shows the program's title, as the main window's does.
+    progressWindow.setWindowTitle(windowTitle());
     m_reports->exportReport(reportTables(), showReadings, dialog, writer, progressWindow, owner);
 }
 

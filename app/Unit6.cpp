@@ -16,6 +16,8 @@ TForm6::TForm6(const QString &StartFlag, QWidget *guideWindow)
     , m_guideWindow(guideWindow)
 {
     setObjectName(u"Form6"_s);
+    // Never drawn, without a frame; the name window lists and pagers give the splash.
+    setWindowTitle(u"ЛИРАС-Д7"_s);
     setFixedSize(265, 57);
     auto *image1 = new QLabel(this);
     image1->setObjectName(u"Image1"_s);

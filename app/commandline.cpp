@@ -68,7 +68,7 @@ CommandLineRun runCommandLine(int &argc, char **argv)
         return {0, {}};
     }
     if (parser.isSet(version)) {
-        print(stdout, QCoreApplication::applicationName() + u' '
+        print(stdout, LirasApplication::title() + u' '
                           + QCoreApplication::applicationVersion() + u'\n');
         return {0, {}};
     }

@@ -4,8 +4,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorsink.h"
 #include "platform/ui/qttranslation.h"
-
-#include <QFont>
+#include "platform/ui/windowfonts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,11 +15,7 @@ LirasApplication::LirasApplication(int &argc, char **argv)
     setWindowIcon(programIcon());
     if (loadQtTranslation(m_qtTexts))
         installTranslator(&m_qtTexts);
-    // The windows are laid out for Tahoma and Segoe UI; where those are not installed the
-    // metric-compatible Liberation Sans keeps texts inside their places better than the
-    // system's default face.
-    QFont::insertSubstitution(u"Tahoma"_s, u"Liberation Sans"_s);
-    QFont::insertSubstitution(u"Segoe UI"_s, u"Liberation Sans"_s);
+    provideWindowFonts();
     errorsink::install([this](std::exception_ptr error) { showDefaultError(error); });
 }
 
@@ -29,9 +24,17 @@ LirasApplication::~LirasApplication()
     errorsink::install({});
 }
 
+QString LirasApplication::title()
+{
+    return u"ЛИРАС-Д7"_s;
+}
+
 void LirasApplication::setProgramIdentity()
 {
-    setApplicationName(u"ЛИРАС-Д7"_s);
+    // The name the system knows the program by, as its command and its desktop entry: on X11
+    // the windows' class (WM_CLASS), which window managers and docks read as Latin-1 and match
+    // against the entry's StartupWMClass. The Russian title is the windows' captions.
+    setApplicationName(u"liras-d7"_s);
     setApplicationVersion(QStringLiteral(LIRAS_VERSION));
     // Ties the windows to the installed desktop entry, so the desktop shows its icon for them.
     setDesktopFileName(u"liras-d7"_s);

@@ -9,8 +9,8 @@
 
 class Dialogs;
 
-// The application object: the program's title, and the one place where an error that leaves
-// an event handler is shown (the default error box). The program goes on afterwards.
+// The application object: the program's identity and title, and the one place where an error
+// that leaves an event handler is shown (the default error box). The program goes on afterwards.
 class LirasApplication : public QApplication
 {
     Q_OBJECT
@@ -23,8 +23,11 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // The program's name, its version (the build's) and its desktop entry, as the system
-    // sees them. Static: the command line needs them before any QApplication exists.
+    // The program's title, "ЛИРАС-Д7", as --version names it.
+    static QString title();
+    // The program's name (ASCII, its command's), its version (the build's) and its desktop
+    // entry, as the system sees them. Static: the command line needs them before any
+    // QApplication exists.
     static void setProgramIdentity();
     // The icon of every window: the installed theme's "liras-d7", else the same picture built
     // into the program.

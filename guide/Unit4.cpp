@@ -36,12 +36,9 @@ const QStringList kMemo4Lines = {u"Запустите "_s, u"программу 
                                  u"В Меню \"Файл\" "_s, u"выберите "_s, u"пункт"_s,
                                  u"\"Открыть "_s, u"архив в "_s, u"приборе\""_s};
 
-// The window's fonts come with Windows; elsewhere Liberation Sans, of similar widths,
-// stands in so that the texts keep fitting their boxes.
 QFont fontOfPixels(const QString &family, int pixelSize, bool italic)
 {
-    QFont font;
-    font.setFamilies({family, u"Liberation Sans"_s});
+    QFont font(family);
     font.setPixelSize(pixelSize);
     font.setItalic(italic);
     return font;

@@ -28,6 +28,8 @@ LC_ALL=C sort >"$expected" <<'EOF'
 ./usr/share/applications/liras-d7.desktop
 ./usr/share/doc/liras-d7/changelog.gz
 ./usr/share/doc/liras-d7/copyright
+./usr/share/doc/liras-d7/examples/ARCHIVE/archive_basic.csv
+./usr/share/doc/liras-d7/examples/ARCHIVE/archive_individual.csv
 ./usr/share/icons/hicolor/128x128/apps/liras-d7.png
 ./usr/share/icons/hicolor/256x256/apps/liras-d7.png
 ./usr/share/icons/hicolor/48x48/apps/liras-d7.png
@@ -40,6 +42,7 @@ LC_ALL=C sort >"$expected" <<'EOF'
 ./usr/share/liras-d7/open.gmm
 ./usr/share/liras-d7/power.gmm
 ./usr/share/liras-d7/лирас.chm
+./usr/share/man/man1/liras-d7.1.gz
 ./usr/share/metainfo/ru.nordvekt.liras_d7.metainfo.xml
 ./usr/share/mime/packages/liras-d7.xml
 EOF
@@ -47,7 +50,7 @@ dpkg-deb --fsys-tarfile "$package" | tar -t | grep -v '/$' | LC_ALL=C sort >"$ac
 diff -u "$expected" "$actual" >&2 || fail "the package's files differ from the list"
 
 depends="$(dpkg-deb -f "$package" Depends)"
-for needed in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6charts6; do
+for needed in fonts-liberation2 fonts-wine qt6-translations-l10n libqt6widgets6 libqt6charts6; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 
@@ -60,6 +63,13 @@ desktop-file-validate "$entry" >&2 || fail "desktop-file-validate"
 grep -qx 'Path=/usr/share/liras-d7' "$entry" || fail "the entry's Path is not /usr/share/liras-d7"
 grep -qx 'Exec=liras-d7 %F' "$entry" || fail "the entry's Exec is not 'liras-d7 %F'"
 grep -qx 'MimeType=text/x-liras-d7-archive;' "$entry" || fail "the entry's MimeType is not the archives' type alone"
+# Docks and task bars match the windows' class to the entry.
+grep -qx 'StartupWMClass=liras-d7' "$entry" || fail "the entry's StartupWMClass is not liras-d7"
+# The examples in the package are the sources' own.
+for example in "${examples[@]}"; do
+    cmp -s "$example" "$root/usr/share/doc/liras-d7/examples/ARCHIVE/$(basename "$example")" \
+        || fail "the package's $(basename "$example") differs from the sources'"
+done
 
 # File managers tell the archives by their first bytes, in every encoding the program reads,
 # and offer the program for them; any other CSV file stays text/csv. The desktop's tools read
@@ -69,8 +79,26 @@ mkdir -p "$desktop/share" "$desktop/home"
 cp -r "$root/usr/share/mime" "$root/usr/share/applications" "$desktop/share/"
 update-mime-database "$desktop/share/mime" >/dev/null || fail "update-mime-database"
 update-desktop-database "$desktop/share/applications" || fail "update-desktop-database"
-desktop_env=(env XDG_CURRENT_DESKTOP=GNOME XDG_DATA_HOME="$desktop/home" XDG_CONFIG_HOME="$desktop/home"
-             XDG_DATA_DIRS="$desktop/share:/usr/share")
+# Each desktop asks its own resolver: with no desktop set (openbox, i3, a terminal) xdg-mime asks
+# File::MimeInfo's mimetype, which ranks a file's name over weak magic; GNOME asks gio, KDE
+# kmimetypefinder5. A resolver that is not installed is said so and left unchecked.
+session_env=(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u KDE_SESSION_VERSION
+             -u GNOME_DESKTOP_SESSION_ID -u MATE_DESKTOP_SESSION_ID -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY
+             XDG_DATA_HOME="$desktop/home" XDG_CONFIG_HOME="$desktop/home" XDG_DATA_DIRS="$desktop/share:/usr/share")
+resolvers=()
+if command -v mimetype >/dev/null; then resolvers+=(none); else
+    echo "NOT CHECKED: no desktop set: mimetype (package libfile-mimeinfo-perl) is not installed" >&2; fi
+if command -v gio >/dev/null; then resolvers+=(GNOME); else
+    echo "NOT CHECKED: GNOME: gio (package libglib2.0-bin) is not installed" >&2; fi
+if command -v kmimetypefinder5 >/dev/null; then resolvers+=(KDE); else
+    echo "NOT CHECKED: KDE: kmimetypefinder5 (package kde-cli-tools) is not installed" >&2; fi
+query_type() { # RESOLVER FILE
+    case "$1" in
+        none) "${session_env[@]}" xdg-mime query filetype "$2" ;;
+        GNOME) "${session_env[@]}" XDG_CURRENT_DESKTOP=GNOME xdg-mime query filetype "$2" ;;
+        KDE) "${session_env[@]}" XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 xdg-mime query filetype "$2" ;;
+    esac
+}
 samples="$work/samples"
 mkdir -p "$samples"
 for kind in basic individual; do
@@ -82,22 +110,27 @@ for kind in basic individual; do
     { printf '\xff\xfe'; printf '%s' "$header" | iconv -f UTF-8 -t UTF-16LE; } >"$samples/$kind-utf16le.csv"
     { printf '\xfe\xff'; printf '%s' "$header" | iconv -f UTF-8 -t UTF-16BE; } >"$samples/$kind-utf16be.csv"
 done
-for file in "${examples[@]}" "$samples"/*.csv; do
-    type="$("${desktop_env[@]}" xdg-mime query filetype "$file")"
-    [ "$type" = text/x-liras-d7-archive ] || fail "$(basename "$file") is $type to the desktop"
-done
 printf 'Name;Value\r\nOsnovnoy;1\r\n' >"$samples/ordinary.csv"
-type="$("${desktop_env[@]}" xdg-mime query filetype "$samples/ordinary.csv")"
-[ "$type" = text/csv ] || fail "an ordinary CSV file is $type to the desktop"
-handler="$("${desktop_env[@]}" xdg-mime query default text/x-liras-d7-archive)"
+for resolver in "${resolvers[@]}"; do
+    for file in "${examples[@]}" "$samples"/*-*.csv; do
+        type="$(query_type "$resolver" "$file")"
+        [ "$type" = text/x-liras-d7-archive ] || fail "$(basename "$file") is '$type' to the desktop ($resolver)"
+    done
+    type="$(query_type "$resolver" "$samples/ordinary.csv")"
+    [ "$type" = text/csv ] || fail "an ordinary CSV file is '$type' to the desktop ($resolver)"
+    echo "MIME types checked: $resolver" >&2
+done
+handler="$("${session_env[@]}" XDG_CURRENT_DESKTOP=GNOME xdg-mime query default text/x-liras-d7-archive)"
 [ "$handler" = liras-d7.desktop ] || fail "the archives' handler is '$handler'"
 
 metainfo="$root/usr/share/metainfo/ru.nordvekt.liras_d7.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" >&2 || fail "appstreamcli validate"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 
-# Kept: the command line is too small yet for a manual page of its own.
-lintian --fail-on error,warning --suppress-tags no-manual-page "$package" >&2 || fail "lintian"
+lintian --fail-on error,warning "$package" >&2 || fail "lintian"
+# The manual page renders without a complaint.
+warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/liras-d7.1.gz" 2>&1 >/dev/null)"
+[ -z "$warnings" ] || fail "the manual page: $warnings"
 
 answer="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LD_LIBRARY_PATH \
     "$root/usr/bin/liras-d7" --version 2>&1)"

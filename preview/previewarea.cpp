@@ -56,7 +56,7 @@ QRect PreviewArea::pageRect(int page) const
     const int contentWidth = size.width() + 2 * pageGapPx();
     const int x = contentWidth <= viewport()->width() ? (viewport()->width() - size.width()) / 2
                                                       : pageGapPx() - horizontalScrollBar()->value();
-    const int y = pageGapPx() + page * (size.height() + pageGapPx()) - verticalScrollBar()->value();
+    const int y = pageTop(page) - verticalScrollBar()->value();
     return QRect(QPoint(x, y), size);
 }
 
@@ -71,25 +71,62 @@ void PreviewArea::updateScrollBars()
     horizontalScrollBar()->setRange(0, qMax(0, contentWidth - viewport()->width()));
 }
 
+int PreviewArea::pageTop(int page)
+{
+    return pageGapPx() + page * (pageSizePx().height() + pageGapPx());
+}
+
 void PreviewArea::scrollToPage(int page)
 {
     if (pageCount() == 0)
         return;
-    const int stride = pageSizePx().height() + pageGapPx();
-    verticalScrollBar()->setValue(pageGapPx() + qBound(0, page, pageCount() - 1) * stride);
+    verticalScrollBar()->setValue(pageTop(qBound(0, page, pageCount() - 1)));
+}
+
+void PreviewArea::pageDown()
+{
+    const int page = firstVisiblePage();
+    if (page < 0)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int visible = viewport()->height();
+    const int pageBottom = pageTop(page) + pageSizePx().height();
+    // While the page goes on below the window, a screenful at most, so that its last rows
+    // come into view before the next page does.
+    if (pageBottom > bar->value() + visible)
+        bar->setValue(qMin(bar->value() + visible, pageBottom - visible));
+    else if (page + 1 < pageCount())
+        scrollToPage(page + 1);
+    else
+        bar->setValue(bar->maximum());
+}
+
+void PreviewArea::pageUp()
+{
+    const int page = firstVisiblePage();
+    if (page < 0)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int visible = viewport()->height();
+    if (pageTop(page) < bar->value()) {
+        bar->setValue(qMax(bar->value() - visible, pageTop(page)));
+    } else if (page > 0) {
+        // The previous page's last screenful, the way PgDn came down; its top if it fits.
+        const int previousTop = pageTop(page - 1);
+        bar->setValue(qMax(previousTop, previousTop + pageSizePx().height() - visible));
+    } else {
+        bar->setValue(0);
+    }
 }
 
 void PreviewArea::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_PageUp: {
-        // Within a page, back to its top first.
-        const int page = firstVisiblePage();
-        scrollToPage(pageRect(page).top() < 0 ? page : page - 1);
+    case Qt::Key_PageUp:
+        pageUp();
         break;
-    }
     case Qt::Key_PageDown:
-        scrollToPage(firstVisiblePage() + 1);
+        pageDown();
         break;
     case Qt::Key_Home:
         scrollToPage(0);

@@ -4,15 +4,19 @@
 #include "platform/apperror.h"
 #include "platform/ui/errorsink.h"
 #include "platform/ui/fakeplatform.h"
+#include "platform/ui/windowfonts.h"
 #include "tests/support/testfiles.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTest>
 #include <QWindow>
 
@@ -125,6 +129,8 @@ private slots:
     void controlsSitWhereTheWindowPlacesThem();
     void instructionTexts_data();
     void instructionTexts();
+    void instructionLinesStayWhole_data() { instructionTexts_data(); }
+    void instructionLinesStayWhole();
     void windowProperties();
 
 private:
@@ -546,6 +552,29 @@ void TestGuideWindow::instructionTexts()
     QCOMPARE(memo->font().family(), u"Segoe UI"_s);
     QVERIFY(memo->font().italic());
     QCOMPARE(memo->font().pixelSize(), 21);
+}
+
+// In the faces the program resolves its fonts to, each stored line fits its box: none wraps.
+void TestGuideWindow::instructionLinesStayWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, lines);
+
+    provideWindowFonts();
+    TForm4 window(m_settings, m_startFlag);
+    auto *memo = child<QPlainTextEdit>(window, name);
+    memo->show();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto *layout = qobject_cast<QPlainTextDocumentLayout *>(memo->document()->documentLayout());
+    QVERIFY(layout);
+    QCOMPARE(memo->document()->blockCount(), lines.size());
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+        layout->ensureBlockLayout(block);
+        QVERIFY2(block.layout()->lineCount() == 1,
+                 qPrintable(u"\"%1\" takes %2 lines in %3"_s.arg(block.text()).arg(block.layout()->lineCount())
+                                .arg(QFontInfo(memo->font()).family())));
+    }
 }
 
 void TestGuideWindow::windowProperties()

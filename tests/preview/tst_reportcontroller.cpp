@@ -505,9 +505,7 @@ void TestReportController::previewTakesThePageKeysAsItOpens()
     QCOMPARE(QApplication::focusWidget(), area);
 
     const QList<std::tuple<int, Qt::KeyboardModifiers, int>> steps = {
-        {Qt::Key_PageDown, {}, 1}, {Qt::Key_PageDown, {}, 2}, {Qt::Key_PageUp, {}, 1},
-        {Qt::Key_PageUp, {}, 0},   {Qt::Key_PageUp, {}, 0},   {Qt::Key_End, {}, last},
-        {Qt::Key_PageDown, {}, last}, {Qt::Key_Home, {}, 0},  {Qt::Key_End, Qt::ControlModifier, last},
+        {Qt::Key_End, {}, last}, {Qt::Key_Home, {}, 0}, {Qt::Key_End, Qt::ControlModifier, last},
         {Qt::Key_Home, Qt::ControlModifier, 0},
     };
     for (const auto &[key, modifiers, page] : steps) {
@@ -517,11 +515,16 @@ void TestReportController::previewTakesThePageKeysAsItOpens()
             QCOMPARE(area->pageRect(page).top(), 0);
     }
 
-    // Scrolled into a page, PgUp goes back to its top first.
+    // PgDn shows the rest of the first page before the second (the window is lower than a page).
+    QVERIFY(area->pageRect(0).bottom() >= area->viewport()->height());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QVERIFY(area->pageRect(1).top() < 0);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    QCOMPARE(area->firstVisiblePage(), 0);
+    QVERIFY(area->pageRect(0).top() < 0);
+    for (int presses = 0; presses < 10 && area->pageRect(0).bottom() >= area->viewport()->height(); ++presses)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    QCOMPARE(area->firstVisiblePage(), 0);
+    QCOMPARE(area->pageRect(0).bottom() + 1, area->viewport()->height());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
     QCOMPARE(area->firstVisiblePage(), 1);
     QCOMPARE(area->pageRect(1).top(), 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);

@@ -1,10 +1,10 @@
 #include "platform/ui/os/shell_linux.h"
 
-#include <QDesktopServices>
+#include "platform/localefallback.h"
+
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +18,7 @@ constexpr int kQueryTimeoutMs = 5000;
 bool hasDefaultApplication(const QString &mimeType)
 {
     QProcess query;
+    query.setProcessEnvironment(environmentForHelpers());
     query.start(u"xdg-mime"_s, {u"query"_s, u"default"_s, mimeType});
     if (!query.waitForFinished(kQueryTimeoutMs)) {
         query.kill();
@@ -42,5 +43,13 @@ bool LinuxShell::openDocument(const QString &fileName, QWidget *)
     bool viewerKnown = hasDefaultApplication(type.name());
     for (const QString &alias : type.aliases())
         viewerKnown = viewerKnown || hasDefaultApplication(alias);
-    return viewerKnown && QDesktopServices::openUrl(QUrl::fromLocalFile(document.absoluteFilePath()));
+    if (!viewerKnown)
+        return false;
+    // The viewer lives on after the program, in the user's own environment. A plain path, not
+    // a URL, so that no percent-encoding of the Russian name has to be undone on the way.
+    QProcess opener;
+    opener.setProgram(u"xdg-open"_s);
+    opener.setArguments({document.absoluteFilePath()});
+    opener.setProcessEnvironment(environmentForHelpers());
+    return opener.startDetached();
 }

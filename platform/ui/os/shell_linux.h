@@ -2,8 +2,9 @@
 
 #include "platform/ui/shell.h"
 
-// Opens documents through the desktop's URL handler, after asking the desktop whether it
-// has an application for the document's type at all.
+// Opens documents with xdg-open, after asking the desktop whether it has an application for
+// the document's type at all. Both run in the environment the program was given (see
+// environmentForHelpers()).
 class LinuxShell final : public Shell
 {
 public:

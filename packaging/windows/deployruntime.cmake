@@ -26,7 +26,7 @@ set(windows_dlls
     setupapi.dll shcore.dll shell32.dll shlwapi.dll user32.dll userenv.dll uxtheme.dll
     version.dll winmm.dll winspool.drv ws2_32.dll wtsapi32.dll)
 
-set(folder "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${LIRAS_DEPLOY_FOLDER}")
+cmake_path(SET folder NORMALIZE "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${LIRAS_DEPLOY_FOLDER}")
 
 # Windows finds DLLs whatever the case of their names; the folders here are on Linux, so every
 # DLL in them is indexed by its lower-case name.

@@ -1,13 +1,14 @@
 # Puts beside the installed Windows program the DLLs it loads and nothing more: the import
-# tables of the program and of its Qt plugins are read with objdump, every DLL they name is
-# looked for in the given folders (Qt's, the compiler's runtime, zlib's) and copied into the
-# program's folder, and the copies are read in turn, until no new name comes up. A DLL that
-# none of the folders holds must be one that Windows itself provides; any other stops the
-# installation, since a package without it would not start.
+# tables of the executables in its folder and of its Qt plugins are read with objdump, every
+# DLL they name is looked for in the given folders (Qt's, the compiler's runtime, zlib's) and
+# copied into the program's folder, and the copies are read in turn, until no new name comes
+# up. A DLL that none of the folders holds must be one that Windows itself provides; any other
+# stops the installation, since a package without it would not start.
 #
-# Run at install time (install(CODE) sets these and includes this file):
+# Run at install time, after the executables and plugins are installed (install(CODE) sets
+# these and includes this file):
 #   LIRAS_DEPLOY_FOLDER       the program's folder below the installation prefix
-#   LIRAS_DEPLOY_FILES        files in that folder whose imports are followed, relative to it
+#   LIRAS_DEPLOY_PLUGINS      the plugins installed there, relative to it
 #   LIRAS_DEPLOY_SEARCH       folders to take DLLs from, in order of preference
 #   LIRAS_DEPLOY_OBJDUMP      objdump for 64-bit Windows files
 #   LIRAS_DEPLOY_STRIP        strip for them, used when the installation strips (as cpack's
@@ -41,8 +42,8 @@ foreach(search_folder IN LISTS LIRAS_DEPLOY_SEARCH)
     endforeach()
 endforeach()
 
-set(pending)
-foreach(file IN LISTS LIRAS_DEPLOY_FILES)
+file(GLOB pending LIST_DIRECTORIES false "${folder}/*.exe")
+foreach(file IN LISTS LIRAS_DEPLOY_PLUGINS)
     list(APPEND pending "${folder}/${file}")
 endforeach()
 set(handled)

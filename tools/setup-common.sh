@@ -8,6 +8,7 @@ packages=(
     python3 python3-fonttools imagemagick
     qt6-translations-l10n xdg-utils
     dpkg-dev desktop-file-utils appstream lintian shared-mime-info libglib2.0-bin
+    fusefat dosfstools
 )
 
 # install_missing [PACKAGE...]: the packages above unless others are named.

@@ -3,12 +3,12 @@
 
 packages=(
     g++ cmake ninja-build pkg-config
+    fusefat dosfstools
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxcb1-dev zlib1g-dev
     fonts-liberation2 poppler-utils qpdf fp-utils libbenchmark-dev
     python3 python3-fonttools imagemagick
     qt6-translations-l10n xdg-utils
     dpkg-dev desktop-file-utils appstream lintian shared-mime-info libglib2.0-bin
-    fusefat dosfstools
 )
 
 # install_missing [PACKAGE...]: the packages above unless others are named.

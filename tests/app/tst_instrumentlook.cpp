@@ -248,6 +248,13 @@ void TestInstrumentLook::programEndsWithThreadOnDeadMount()
     DeadMount dead;
     if (!dead.unavailable().isEmpty())
         QSKIP(qPrintable(dead.unavailable()));
+    // LeakSanitizer, in a sanitizer build, stops every thread at the end to look for leaks, and
+    // a thread in the kernel's wait on a dead mount never stops: the program runs without that
+    // check, which says nothing about how it ends.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString sanitizer = environment.value(u"ASAN_OPTIONS"_s);
+    environment.insert(u"ASAN_OPTIONS"_s, sanitizer.isEmpty() ? u"detect_leaks=0"_s : sanitizer + u":detect_leaks=0"_s);
+    program.setProcessEnvironment(environment);
     program.start(qEnvironmentVariable("LIRAS_LOOKING_WINDOW"), {closed, dead.root()});
 
     // The mount stays dead all the while: its thread is still in the kernel when main returns.

@@ -3,6 +3,7 @@
 #include "app/accesskeys.h"
 #include "app/startflag.h"
 #include "app/statusbarprogress.h"
+#include "archive/instrumentsearch.h"
 #include "csv/csvwriter.h"
 #include "pdf/pdfwriter.h"
 #include "platform/fileexists.h"
@@ -18,6 +19,7 @@
 #include "tables/tabledefinition.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -36,14 +39,6 @@ namespace {
 const QSize kDesignClientSize(821, 475);
 constexpr int kPanel0WidthPx = 300;
 constexpr int kStatusBarHeightPx = 19;
-
-// Runs a handler from a Qt signal so that an error leaving it reaches the default error box
-// instead of unwinding through Qt.
-template<typename Signal, typename Sender, typename Handler>
-void onSignal(Sender *sender, Signal signal, QObject *context, Handler handler)
-{
-    QObject::connect(sender, signal, context, [handler] { errorsink::guarded(handler); });
-}
 
 int pageOf(TableKind kind)
 {
@@ -92,6 +87,11 @@ TForm1::TForm1(const Platform &platform)
     m_openArchiveDialog = m_platform.dialogs.createFileDialog(FileDialog::Kind::Open);
     m_saveArchiveDialog = m_platform.dialogs.createFileDialog(FileDialog::Kind::Save);
     m_reports = std::make_unique<ReportController>(m_platform.dialogs, m_platform.regional, this);
+    m_instrumentSearch = new InstrumentSearch(m_platform.drives, this);
+    // What a look finds loads between commands only: an export's progress or a report's copy
+    // of the rows lets timers run while it reads the tables, and a box or dialog waits for
+    // the user.
+    m_instrumentSearch->setReadyCheck([this] { return m_commandsRunning == 0 && !QApplication::activeModalWidget(); });
     connectCommands();
     FormCreate();
 }
@@ -201,9 +201,24 @@ void TForm1::createSaveDialogs()
     SaveDialog2->setDefaultExtension(u"csv"_s);
 }
 
+template<typename Handler>
+void TForm1::runCommand(const Handler &handler)
+{
+    const QScopedValueRollback running(m_commandsRunning, m_commandsRunning + 1);
+    errorsink::guarded(handler);
+}
+
+template<typename Signal, typename Sender, typename Handler>
+void TForm1::onSignal(Sender *sender, Signal signal, QObject *context, Handler handler)
+{
+    connect(sender, signal, context, [this, handler] { runCommand(handler); });
+}
+
 void TForm1::connectCommands()
 {
     onSignal(N8, &QAction::triggered, this, [this] { N8Click(); });
+    connect(m_instrumentSearch, &InstrumentSearch::finished, this,
+            [this](const QStringList &found) { runCommand([&] { showInstrumentArchives(found); }); });
     onSignal(FileOpen1, &QAction::triggered, this, [this] { FileOpen1Accept(); });
     onSignal(FileSaveAs1, &QAction::triggered, this, [this] { FileSaveAs1Accept(); });
     onSignal(FileClose, &QAction::triggered, this, [this] { FileCloseExecute(); });
@@ -325,6 +340,13 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     if (watched == StatusBar1 && event->type() == QEvent::Resize)
         StatusBar1Resize();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // The program is ending: an answer still to come must not bring up a box after the window.
+    m_instrumentSearch->cancel();
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::StatusBar1Resize()

@@ -13,6 +13,7 @@
 
 class CellSource;
 class FileDialog;
+class InstrumentSearch;
 class MeasurementGrid;
 class QAction;
 class QLabel;
@@ -97,6 +98,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
@@ -105,10 +107,19 @@ private:
     void createStatusBar();
     void createSaveDialogs();
     void connectCommands();
+    // Runs the handler as a command of the window: an error leaving it reaches the default
+    // error box instead of unwinding through Qt, and the window counts a command under way.
+    template<typename Handler>
+    void runCommand(const Handler &handler);
+    // Runs the handler as a command whenever the sender's signal comes.
+    template<typename Signal, typename Sender, typename Handler>
+    void onSignal(Sender *sender, Signal signal, QObject *context, Handler handler);
     void StatusBar1Resize();
 
     // The archive commands of the "Файл" menu (Unit2archive.cpp).
     void N8Click();
+    // The end of N8Click's look: loads what it found, or says that nothing was.
+    void showInstrumentArchives(const QStringList &found);
     void FileOpen1Accept();
     void FileSaveAs1Accept();
     void FileCloseExecute();
@@ -160,4 +171,6 @@ private:
     std::unique_ptr<FileDialog> m_openArchiveDialog;
     std::unique_ptr<FileDialog> m_saveArchiveDialog;
     std::unique_ptr<ReportController> m_reports;
+    InstrumentSearch *m_instrumentSearch = nullptr;
+    int m_commandsRunning = 0;
 };

@@ -4,7 +4,7 @@
 
 #include "app/statusbarprogress.h"
 #include "archive/archiveloader.h"
-#include "archive/drivediscovery.h"
+#include "archive/instrumentsearch.h"
 #include "platform/ui/dialogs.h"
 #include "platform/fileexists.h"
 #include "platform/ui/errorsink.h"
@@ -18,8 +18,16 @@ using namespace Qt::StringLiterals;
 
 void TForm1::N8Click()
 {
+    // The window goes on painting and taking input while the drives answer. Chosen again
+    // meanwhile, the command waits for the answer of the look under way.
+    if (m_instrumentSearch->start())
+        setCursor(Qt::BusyCursor);
+}
+
+void TForm1::showInstrumentArchives(const QStringList &found)
+{
+    unsetCursor();
     // A found file counts even when its load rejects it.
-    const QStringList found = findInstrumentArchives(m_platform.drives);
     for (const QString &path : found)
         loadArchiveFile(path);
     if (found.isEmpty())

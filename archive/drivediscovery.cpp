@@ -1,7 +1,6 @@
 #include "archive/drivediscovery.h"
 
 #include "platform/driveroots.h"
-#include "platform/fileexists.h"
 
 #include <QDir>
 
@@ -31,26 +30,16 @@ void ListLogicalDrives(QStringList &list, const DriveRoots &drives)
     list = drives.roots();
 }
 
-QString FindOnDrives(const QString &relativePath, const DriveRoots &drives)
+std::optional<QString> FindOnDrives(const QString &relativePath, const QStringList &roots,
+                                    const QList<PresenceProbe::Answer> &answers, bool deadlinePassed)
 {
-    QStringList roots;
-    ListLogicalDrives(roots, drives);
-    for (const QString &root : std::as_const(roots)) {
+    for (qsizetype root = 0; root < roots.size(); ++root) {
+        const PresenceProbe::Answer answer = root < answers.size() ? answers[root] : PresenceProbe::Answer::Pending;
         // Plain concatenation: every root ends with its separator.
-        const QString path = root + relativePath;
-        if (isExistingFile(path))
-            return path;
+        if (answer == PresenceProbe::Answer::Present)
+            return roots[root] + relativePath;
+        if (answer == PresenceProbe::Answer::Pending && !deadlinePassed)
+            return std::nullopt;
     }
     return QString();
-}
-
-QStringList findInstrumentArchives(const DriveRoots &drives)
-{
-    QStringList found;
-    for (const QString &relativePath : {basicArchivePath(), individualArchivePath()}) {
-        const QString path = FindOnDrives(relativePath, drives);
-        if (!path.isEmpty())
-            found.append(path);
-    }
-    return found;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/presenceprobe.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class DriveRoots;
 
@@ -14,11 +18,11 @@ QString individualArchivePath();
 // list is left empty when the enumeration fails.
 void ListLogicalDrives(QStringList &list, const DriveRoots &drives);
 
-// root + relative path for the first root, in order, where that names an existing file
-// (not a folder); empty when no drive has it. The roots are listed afresh on every call.
-QString FindOnDrives(const QString &relativePath, const DriveRoots &drives);
-
-// The archives of "Открыть архив на приборе", in the order they are to be loaded: the basic
-// archive's path, then the individual one's, each on the first drive that has it; a file
-// found on no drive is left out, so the list is empty when the instrument has neither.
-QStringList findInstrumentArchives(const DriveRoots &drives);
+// The choice for one file over the roots' answers so far (answers[k] is roots[k]'s):
+// root + relative path for the first root, in order, that holds the file, or empty when no
+// root does. A root that has not answered may still be the first: until the deadline has
+// passed there is no choice while one comes before every root that holds the file (nullopt);
+// once it has, such a root counts as not holding it. A root with no answer in the list has
+// not answered.
+std::optional<QString> FindOnDrives(const QString &relativePath, const QStringList &roots,
+                                    const QList<PresenceProbe::Answer> &answers, bool deadlinePassed);

@@ -3,6 +3,7 @@
 
 packages=(
     g++ cmake ninja-build pkg-config
+    fusefat dosfstools
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxcb1-dev zlib1g-dev
     fonts-liberation2 fonts-wine poppler-utils qpdf fp-utils libbenchmark-dev
     python3 python3-fonttools imagemagick

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +24,18 @@ bool isPseudoType(QByteArrayView type)
         "fuse.portal", "fuse.snapfuse", "fuse.lxcfs",
     };
     return pseudo.contains(type);
+}
+
+// Shares of another machine: the instrument is a local disk, and a server that has gone
+// away holds a file test up for as long as the client waits for it.
+bool isNetworkType(QByteArrayView type)
+{
+    static const QByteArrayList network = {
+        "nfs",        "nfs4",        "cifs",        "smb3",         "smbfs",       "ncpfs",
+        "afs",        "ceph",        "glusterfs",   "lustre",       "davfs",       "sshfs",
+        "fuse.sshfs", "fuse.rclone", "fuse.s3fs",   "fuse.curlftpfs", "fuse.glusterfs",
+    };
+    return network.contains(type);
 }
 
 bool isBelow(const QString &path, QStringView folder)
@@ -52,9 +65,26 @@ QByteArray unescape(QByteArrayView field)
     return out;
 }
 
+// Where the point stands in the search for the instrument: 0 and 1 for the user's own
+// removable disks as udisks mounts them (/media/<user> on Debian and Ubuntu, /run/media/<user>
+// on others), 2 for other mounts there (another user's disks, a /media/usb0 of the system),
+// 3 for the rest.
+int removableRank(const QString &point, const QString &userName)
+{
+    if (!userName.isEmpty()) {
+        if (isBelow(point, u"/media/"_s + userName))
+            return 0;
+        if (isBelow(point, u"/run/media/"_s + userName))
+            return 1;
+    }
+    if (isBelow(point, u"/media") || isBelow(point, u"/run/media"))
+        return 2;
+    return 3;
+}
+
 } // namespace
 
-QStringList parseMountPoints(QByteArrayView mountsText)
+QStringList parseMountPoints(QByteArrayView mountsText, const QString &userName)
 {
     QSet<QString> seen;
     QStringList roots;
@@ -64,7 +94,7 @@ QStringList parseMountPoints(QByteArrayView mountsText)
         if (fields.size() < 3 || !fields.at(1).startsWith('/'))
             continue;
         const QByteArray &type = fields.at(2);
-        if (isPseudoType(type))
+        if (isPseudoType(type) || isNetworkType(type))
             continue;
         QString point = QString::fromUtf8(unescape(fields.at(1)));
         if (type == "tmpfs") {
@@ -81,6 +111,11 @@ QStringList parseMountPoints(QByteArrayView mountsText)
             roots.append(point);
         }
     }
-    std::sort(roots.begin(), roots.end());
+    // Ranked on the point without its final "/", so that /media/<user> itself ranks as below it.
+    std::sort(roots.begin(), roots.end(), [&userName](const QString &a, const QString &b) {
+        const int rankA = removableRank(a.chopped(1), userName);
+        const int rankB = removableRank(b.chopped(1), userName);
+        return std::pair(rankA, a) < std::pair(rankB, b);
+    });
     return roots;
 }

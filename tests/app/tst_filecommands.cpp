@@ -6,6 +6,7 @@
 #include "platform/apperror.h"
 #include "platform/ui/fakeplatform.h"
 #include "tables/measurementgrid.h"
+#include "tests/app/instrumentlook.h"
 #include "tests/archive/archivefixtures.h"
 #include "tests/support/errorcapture.h"
 #include "tests/support/writefaults.h"
@@ -758,7 +759,7 @@ void TestFileCommands::instrumentLoadsBothArchives()
     place(0, individualArchivePath(),
           utf8WithMark(archiveText(individualHeader(), {individualFixed(1), individualFixed(2)})));
 
-    m_form->N8->trigger();
+    QVERIFY(lookForInstrument(*m_form));
 
     QCOMPARE(rows(TableKind::Basic).rowCount(), 1);
     QCOMPARE(rows(TableKind::Individual).rowCount(), 2);
@@ -773,9 +774,9 @@ void TestFileCommands::instrumentHasNoArchives()
 {
     QVERIFY(QDir().mkpath(root(0) + individualArchivePath()));
 
-    m_form->N8->trigger();
+    QVERIFY(lookForInstrument(*m_form));
     m_fakes->drives.rootList.clear(); // the drive enumeration failed
-    m_form->N8->trigger();
+    QVERIFY(lookForInstrument(*m_form));
 
     const QString message = u"Архивы не найдены! Проверьте подключение прибора!"_s;
     QCOMPARE(m_fakes->dialogs.messages(), (QStringList{message, message}));
@@ -790,7 +791,7 @@ void TestFileCommands::instrumentOnlyIndividual()
     place(1, individualArchivePath(),
           utf8WithMark(archiveText(individualHeader(), {individualFixed(1)})));
 
-    m_form->N8->trigger();
+    QVERIFY(lookForInstrument(*m_form));
 
     QCOMPARE(rows(TableKind::Individual).rowCount(), 1);
     QCOMPARE(rows(TableKind::Basic).rowCount(), 0);
@@ -803,7 +804,7 @@ void TestFileCommands::instrumentRejectedFileCountsAsFound()
 {
     place(0, basicArchivePath(), utf8WithMark(u"Прочее x v003\r\nx\r\n"_s));
 
-    m_form->N8->trigger();
+    QVERIFY(lookForInstrument(*m_form));
 
     QCOMPARE(m_fakes->dialogs.messages(), QStringList{u"Файл не является архивом!"_s});
     QVERIFY(!anyDataCommandEnabled(*m_form));
@@ -813,7 +814,7 @@ void TestFileCommands::instrumentTableFollowsHeaderNotName()
 {
     place(0, basicArchivePath(), utf8WithMark(archiveText(individualHeader(), {individualFixed(4)})));
 
-    m_form->N8->trigger();
+    QVERIFY(lookForInstrument(*m_form));
 
     QCOMPARE(rows(TableKind::Basic).rowCount(), 0);
     QCOMPARE(rows(TableKind::Individual).cellText(3, 0), u"i4.3"_s);
@@ -825,12 +826,12 @@ void TestFileCommands::instrumentSecondRunReloads()
     place(1, basicArchivePath(), utf8WithMark(archiveText(basicHeader(), {basicFixed(1)})));
     place(1, individualArchivePath(),
           utf8WithMark(archiveText(individualHeader(), {individualFixed(1)})));
-    m_form->N8->trigger();
+    QVERIFY(lookForInstrument(*m_form));
 
     // A newer basic archive appears on the first drive; the individual one stays on E.
     place(0, basicArchivePath(),
           utf8WithMark(archiveText(basicHeader(), {basicFixed(8), basicFixed(9)})));
-    m_form->N8->trigger();
+    QVERIFY(lookForInstrument(*m_form));
 
     QCOMPARE(rows(TableKind::Basic).rowCount(), 2);
     QCOMPARE(rows(TableKind::Basic).cellText(3, 1), u"b9.3"_s);

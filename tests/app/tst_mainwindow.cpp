@@ -5,6 +5,7 @@
 #include "preview/reportcontroller.h"
 #include "preview/reportpreview.h"
 #include "tables/measurementgrid.h"
+#include "tests/app/instrumentlook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -241,12 +242,12 @@ void TestMainWindow::instrumentDiscovery()
     fake.drives.rootList = {empty.path() + u'/'};
     TForm1 form(fake.platform());
 
-    form.N8->trigger();
+    QVERIFY(lookForInstrument(form));
     QCOMPARE(fake.dialogs.messages(), QStringList{u"Архивы не найдены! Проверьте подключение прибора!"_s});
     QCOMPARE(form.activePageIndex(), -1);
 
     fake.drives.rootList.append(qEnvironmentVariable("LIRAS_SOURCE_DIR") + u"/examples/instrument/"_s);
-    form.N8->trigger();
+    QVERIFY(lookForInstrument(form));
     QCOMPARE(fake.dialogs.messages().size(), 1);
     QVERIFY(form.PageControl1->isTabVisible(0));
     QVERIFY(form.PageControl1->isTabVisible(1));

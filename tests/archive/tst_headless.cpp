@@ -3,16 +3,18 @@
 #include "archive/archivefields.h"
 #include "archive/archiveloader.h"
 #include "archive/drivediscovery.h"
+#include "archive/instrumentsearch.h"
 #include "archive/loadprogress.h"
 #include "archivefixtures.h"
 #include "platform/codepages.h"
-#include "platform/driveroots.h"
+#include "platform/fakesystem.h"
 #include "platform/regionalsettings.h"
 #include "tables/tabledefinition.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,17 +24,6 @@ using namespace Qt::StringLiterals;
 using namespace fixtures;
 
 Q_DECLARE_METATYPE(TableKind)
-
-namespace {
-
-class ListedDrives final : public DriveRoots
-{
-public:
-    QStringList rootList;
-    QStringList roots() const override { return rootList; }
-};
-
-} // namespace
 
 class TestHeadless : public QObject
 {
@@ -72,9 +63,13 @@ void TestHeadless::initTestCase()
     m_ansi = makeCodePage(1251);
     QVERIFY(m_ansi);
     // An empty drive first: the instrument is the second drive.
-    ListedDrives drives;
+    FakeDriveRoots drives;
     drives.rootList = {m_dir.path() + u'/', examplesRoot()};
-    m_found = findInstrumentArchives(drives);
+    InstrumentSearch search(drives);
+    QSignalSpy finished(&search, &InstrumentSearch::finished);
+    QVERIFY(search.start());
+    QVERIFY(finished.wait(5000));
+    m_found = finished.at(0).at(0).toStringList();
     QCOMPARE(m_found, (QStringList{examplesRoot() + basicArchivePath(),
                                    examplesRoot() + individualArchivePath()}));
 }

@@ -7,6 +7,8 @@
 
 #include <QFont>
 
+#include <new>
+
 using namespace Qt::StringLiterals;
 
 LirasApplication::LirasApplication(int &argc, char **argv)
@@ -69,6 +71,9 @@ void LirasApplication::showDefaultError(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const AppError &e) {
         text = e.userText();
+    } catch (const std::bad_alloc &) {
+        // Its own text names no cause a user would understand.
+        text = u"Недостаточно памяти"_s;
     } catch (const std::exception &e) {
         text = QString::fromLocal8Bit(e.what());
     } catch (...) {

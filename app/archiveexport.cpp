@@ -7,7 +7,6 @@
 #include "pdf/pdfwriter.h"
 #include "platform/apperror.h"
 #include "platform/codepages.h"
-#include "platform/heapreuse.h"
 #include "platform/inputfile.h"
 #include "platform/outputfile.h"
 #include "platform/processsignals.h"
@@ -109,7 +108,6 @@ ExitCode loadAndWrite(ExportFormat format, const QString &outFile, const QString
 ExitCode exportArchive(ExportFormat format, const QString &outFile, const QString &archiveFile)
 {
     removeOutputOnTermination();
-    keepFreedMemoryForReuse();
     // Whatever escapes ends here, after the report's temporary file has gone with the unwinding.
     try {
         return loadAndWrite(format, outFile, archiveFile);

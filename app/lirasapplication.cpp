@@ -6,6 +6,8 @@
 #include "platform/ui/qttranslation.h"
 #include "platform/ui/windowfonts.h"
 
+#include <new>
+
 using namespace Qt::StringLiterals;
 
 LirasApplication::LirasApplication(int &argc, char **argv)
@@ -72,6 +74,9 @@ void LirasApplication::showDefaultError(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const AppError &e) {
         text = e.userText();
+    } catch (const std::bad_alloc &) {
+        // Its own text names no cause a user would understand.
+        text = u"Недостаточно памяти"_s;
     } catch (const std::exception &e) {
         text = QString::fromLocal8Bit(e.what());
     } catch (...) {

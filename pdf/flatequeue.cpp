@@ -1,6 +1,18 @@
 #include "pdf/flatequeue.h"
 
 #include "pdf/pdfobjectwriter.h"
+#include "report/workerfaults.h"
+
+#include <chrono>
+
+namespace {
+
+bool isReady(const std::future<FlateQueue::Stream> &result)
+{
+    return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+} // namespace
 
 FlateQueue::FlateQueue() : m_thread([this] { run(); }) {}
 
@@ -10,73 +22,69 @@ FlateQueue::~FlateQueue()
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_changed.notify_all();
+    m_pushed.notify_all();
     m_thread.join();
 }
 
 void FlateQueue::push(int tag, std::string data)
 {
+    // The future shares its state with the task, the task's copy of the data included: the
+    // data is let go as soon as it is compressed, not when the stream is taken.
+    Task task([tag, data = std::move(data)]() mutable {
+        workerfaults::beforeStep(workerfaults::Step::Compression);
+        const std::string content = std::move(data);
+        Stream stream{tag, {}, false};
+        stream.ok = compressFlate(QByteArrayView(content.data(), qsizetype(content.size())), stream.compressed);
+        return stream;
+    });
+    m_results.push_back(task.get_future());
     {
         const std::lock_guard lock(m_mutex);
-        m_entries.push_back({tag, std::move(data), State::Waiting, {}});
+        m_waiting.push_back(std::move(task));
     }
-    m_changed.notify_all();
-}
-
-std::size_t FlateQueue::size() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_entries.size();
+    m_pushed.notify_one();
 }
 
 bool FlateQueue::frontReady() const
 {
-    const std::lock_guard lock(m_mutex);
-    return !m_entries.empty() && m_entries.front().state == State::Done;
-}
-
-bool FlateQueue::compressOne(std::unique_lock<std::mutex> &lock)
-{
-    // Entries of a deque stay where they are while others are added at the back; only the
-    // taker removes from the front, and never an entry being compressed.
-    Entry *entry = nullptr;
-    for (Entry &e : m_entries) {
-        if (e.state == State::Waiting) {
-            entry = &e;
-            break;
-        }
-    }
-    if (!entry)
-        return false;
-    entry->state = State::Compressing;
-    lock.unlock();
-    Stream result{entry->tag, {}, false};
-    result.ok = compressFlate(QByteArrayView(entry->data.data(), qsizetype(entry->data.size())), result.compressed);
-    std::string().swap(entry->data);
-    lock.lock();
-    entry->result = std::move(result);
-    entry->state = State::Done;
-    m_changed.notify_all();
-    return true;
+    return !m_results.empty() && isReady(m_results.front());
 }
 
 FlateQueue::Stream FlateQueue::takeFront()
 {
-    std::unique_lock lock(m_mutex);
-    while (m_entries.front().state != State::Done) {
-        if (!compressOne(lock))
-            m_changed.wait(lock);
+    std::future<Stream> front = std::move(m_results.front());
+    m_results.pop_front();
+    // The oldest waiting compression is the front's or a later one's: once none is left to
+    // start here, the front is done or under way on the thread.
+    while (!isReady(front) && runWaiting()) {
     }
-    Stream stream = std::move(m_entries.front().result);
-    m_entries.pop_front();
-    return stream;
+    return front.get();
+}
+
+bool FlateQueue::runWaiting()
+{
+    Task task;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_waiting.empty())
+            return false;
+        task = std::move(m_waiting.front());
+        m_waiting.pop_front();
+    }
+    // An exception of the compression goes into the stream's future, not up this thread.
+    task();
+    return true;
 }
 
 void FlateQueue::run()
 {
-    std::unique_lock lock(m_mutex);
-    while (!m_stopping) {
-        if (!compressOne(lock))
-            m_changed.wait(lock);
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_pushed.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
+            if (m_stopping)
+                return;
+        }
+        runWaiting();
     }
 }

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,7 +13,9 @@
 // Flate compression of a sequence of independent streams on a second thread, handed back in
 // the order they came: the writer lays out the next pages while earlier ones are compressed.
 // When the writer would otherwise wait, it compresses a stream itself, so both cores stay busy
-// whichever side is slower. The bytes of each stream are those of compressing it alone.
+// whichever side is slower. The bytes of each stream are those of compressing it alone. An
+// exception of a compression (memory running out) is raised by the takeFront() of its stream,
+// on the taker's thread, whichever thread compressed it.
 class FlateQueue
 {
 public:
@@ -20,7 +23,7 @@ public:
     {
         int tag = 0;          // the caller's, returned unchanged
         QByteArray compressed;
-        bool ok = false;      // false when compression failed
+        bool ok = false;      // false when zlib refused the data
     };
 
     FlateQueue();
@@ -29,31 +32,26 @@ public:
     FlateQueue(const FlateQueue &) = delete;
     FlateQueue &operator=(const FlateQueue &) = delete;
 
+    // push, size, frontReady and takeFront belong to one thread, the taker's.
     void push(int tag, std::string data);
-    std::size_t size() const;
+    std::size_t size() const { return m_results.size(); }
     // True when the oldest stream is compressed and can be taken without waiting.
     bool frontReady() const;
-    // The oldest stream, compressed, waiting for it (or compressing another meanwhile) if
-    // needed. Only when size() > 0.
+    // The oldest stream, compressed, waiting for it (or compressing others meanwhile) if
+    // needed; raises what its compression raised. Only when size() > 0.
     Stream takeFront();
 
 private:
-    enum class State { Waiting, Compressing, Done };
-    struct Entry
-    {
-        int tag;
-        std::string data;
-        State state = State::Waiting;
-        Stream result;
-    };
+    using Task = std::packaged_task<Stream()>;
 
-    // Compresses one waiting entry outside the lock; false when none was waiting.
-    bool compressOne(std::unique_lock<std::mutex> &lock);
+    // Runs the oldest compression no thread has started; false when none is left.
+    bool runWaiting();
     void run();
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<Entry> m_entries;
+    std::mutex m_mutex;
+    std::condition_variable m_pushed; // a compression is waiting, or the thread is to stop
+    std::deque<Task> m_waiting;       // oldest first
     bool m_stopping = false;
+    std::deque<std::future<Stream>> m_results; // every stream not taken, oldest first
     std::thread m_thread;
 };

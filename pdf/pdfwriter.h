@@ -25,7 +25,8 @@ class Progress;
 // on a second thread while the next pages are laid out, and written in page order, so the
 // bytes are those of one thread. The file is written beside the target and renamed over it
 // at the end: on any failure the old file, if there was one, stays whole, no partial file is
-// left, and finish() is false.
+// left, and finish() is false. Memory running out in a compression, on either thread, is
+// raised by the addPage() or finish() that takes its page.
 class PdfOutput final : public ReportOutput
 {
 public:

@@ -1,6 +1,6 @@
 #include "report/backgroundoutput.h"
 
-#include <exception>
+#include "report/workerfaults.h"
 
 namespace {
 
@@ -27,9 +27,8 @@ bool BackgroundOutput::open()
 void BackgroundOutput::addPage(const PreparedPage &page)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_queue.size() < kQueuedPages || m_failed; });
-    if (m_failed)
-        return;
+    m_changed.wait(lock, [this] { return m_queue.size() < kQueuedPages || m_error; });
+    rethrowThreadError();
     m_queue.push_back(page);
     m_changed.notify_all();
 }
@@ -38,10 +37,17 @@ bool BackgroundOutput::finish()
 {
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return (m_queue.empty() && !m_writing) || m_failed; });
+        m_changed.wait(lock, [this] { return (m_queue.empty() && !m_writing) || m_error; });
+        rethrowThreadError();
     }
     stop();
-    return !m_failed && m_target->finish();
+    return m_target->finish();
+}
+
+void BackgroundOutput::rethrowThreadError() const
+{
+    if (m_error)
+        std::rethrow_exception(m_error);
 }
 
 void BackgroundOutput::run()
@@ -56,16 +62,20 @@ void BackgroundOutput::run()
         m_writing = true;
         m_changed.notify_all();
         lock.unlock();
-        bool written = true;
+        std::exception_ptr error;
         try {
+            workerfaults::beforeStep(workerfaults::Step::PageWrite);
             m_target->addPage(page);
-        } catch (const std::exception &) {
-            written = false; // out of memory: the file fails, the build goes on to its end
+        } catch (...) {
+            // Whatever it is, the building thread raises it; this thread only stops writing.
+            error = std::current_exception();
         }
         lock.lock();
         m_writing = false;
-        m_failed = m_failed || !written;
+        m_error = error;
         m_changed.notify_all();
+        if (m_error)
+            return;
     }
 }
 

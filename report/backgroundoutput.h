@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -11,6 +12,8 @@
 // Passes the pages to another output on a second thread, in the order they come, so that the
 // next pages are built while earlier ones are written. A few pages wait at most; the build
 // waits when they are not taken fast enough. The file is that of the other output alone.
+// Whatever the other output raises on the thread (memory running out) is raised again on the
+// building thread, by the next addPage() or by finish(), and no further page is written.
 class BackgroundOutput final : public ReportOutput
 {
 public:
@@ -26,6 +29,8 @@ public:
 private:
     void run();
     void stop();
+    // Raises the thread's error, if it had one; with the lock held.
+    void rethrowThreadError() const;
 
     std::unique_ptr<ReportOutput> m_target;
     std::mutex m_mutex;
@@ -33,6 +38,6 @@ private:
     std::deque<PreparedPage> m_queue;
     bool m_writing = false;  // the thread holds a page taken from the queue
     bool m_stopping = false;
-    bool m_failed = false;   // a page could not be written
+    std::exception_ptr m_error; // what the thread's writing raised; it writes nothing more
     std::thread m_thread;
 };

@@ -55,6 +55,21 @@ enum class After {
     NullKept,        // /dev/null is still the character device
 };
 
+// True while the process holds a file of the folder open: the report on its way, in a file of
+// the folder that has a name or none.
+bool writesInto(qint64 pid, const QString &folder)
+{
+    const QString descriptors = u"/proc/"_s + QString::number(pid) + u"/fd"_s;
+    const QByteArray prefix = QFile::encodeName(QFileInfo(folder).canonicalFilePath() + u'/');
+    for (const QString &entry : QDir(descriptors).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t length = ::readlink(QFile::encodeName(descriptors + u'/' + entry).constData(), target, sizeof target);
+        if (length > 0 && QByteArrayView(target, length).startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
 constexpr qint64 kSizeLimitBytes = 2000;
 // The program exports the small example within 100 MB of address space, while loading the large
 // archive alone takes about twice this limit: the margin holds both ways as either side changes.
@@ -363,16 +378,20 @@ void TestCommandLineEdges::terminationLeavesNoTemporaryFile_data()
     QTest::newRow("SIGTERM") << SIGTERM;
     QTest::newRow("SIGINT, as Ctrl+C") << SIGINT;
     QTest::newRow("SIGHUP, the terminal closed") << SIGHUP;
+    // Nothing runs in the process then: only a file without a name can vanish with it.
+    QTest::newRow("SIGKILL, where files can be unnamed") << SIGKILL;
 }
 
-// Stopped while the report is being written, the program removes its temporary file and ends
-// with the code a shell gives a process the signal ended; the old report stays as it was.
+// Stopped while the report is being written, the program leaves no temporary file and ends with
+// the code a shell gives a process the signal ended; the old report stays as it was.
 void TestCommandLineEdges::terminationLeavesNoTemporaryFile()
 {
     QFETCH(int, signal);
     const writefaults::OldTarget target(u"report.pdf"_s);
     QVERIFY(target.isValid());
     const QString folder = QFileInfo(target.path()).path();
+    if (signal == SIGKILL && !writefaults::hasUnnamedFiles(folder))
+        QSKIP("the test folder's file system has no unnamed files");
 
     QProcess program;
     // Whatever the test was started with, the program meets the signals as a shell leaves them.
@@ -382,13 +401,18 @@ void TestCommandLineEdges::terminationLeavesNoTemporaryFile()
     });
     startProgram(program, {u"--pdf"_s, target.path(), m_large});
     QVERIFY(program.waitForStarted());
-    // The temporary file appears once the archive is loaded and the report built.
-    QTRY_COMPARE_WITH_TIMEOUT(writefaults::folderEntries(folder).size(), 2, 60000);
+    // The report's file is open once the archive is loaded and the report built.
+    QTRY_VERIFY_WITH_TIMEOUT(writesInto(program.processId(), folder), 60000);
     QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
 
-    Finished run;
-    QVERIFY(finish(program, run));
-    QCOMPARE(run.exitCode, 128 + signal);
+    if (signal == SIGKILL) {
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    } else {
+        Finished run;
+        QVERIFY(finish(program, run));
+        QCOMPARE(run.exitCode, 128 + signal);
+    }
     QVERIFY(target.isAlone());
     QCOMPARE(target.bytes(), target.oldBytes());
 }

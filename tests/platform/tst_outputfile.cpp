@@ -1,5 +1,7 @@
 // What OutputFile makes of what it finds at the name: the cases the program's commands do not
-// reach by themselves (sockets, links that lead nowhere or in a circle, the longest names).
+// reach by themselves (sockets, links that lead nowhere or in a circle, the longest names), and
+// where the new bytes of a replaced file wait: unnamed, or in a named temporary file as on FAT.
+#include "platform/os/replacingtarget_linux.h"
 #include "platform/outputfile.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/writefaults.h"
@@ -74,6 +76,7 @@ bool writeThrough(const QString &fileName)
 } // namespace
 
 Q_DECLARE_METATYPE(Found)
+Q_DECLARE_METATYPE(PendingFiles)
 
 class TestOutputFile : public QObject
 {
@@ -82,6 +85,8 @@ private slots:
     void targets_data();
     void targets();
     void newFileHasTheModeOfTheUmask();
+    void pendingBytes_data();
+    void pendingBytes();
 };
 
 void TestOutputFile::targets_data()
@@ -190,6 +195,84 @@ void TestOutputFile::newFileHasTheModeOfTheUmask()
     struct stat status;
     QCOMPARE(::stat(QFile::encodeName(dir.filePath(u"new.csv"_s)).constData(), &status), 0);
     QCOMPARE(status.st_mode & 0777, mode_t(0640));
+}
+
+void TestOutputFile::pendingBytes_data()
+{
+    QTest::addColumn<PendingFiles>("way");
+    QTest::addColumn<bool>("old");       // an old file of mode 0640 is replaced
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("committed"); // else the output is dropped before commit()
+
+    const QString longest = u'a' + QString(125, u'ж') + u".csv"_s;
+    for (const PendingFiles way : {PendingFiles::UnnamedWherePossible, PendingFiles::NamedOnly}) {
+        for (const bool old : {false, true}) {
+            for (const QString &name : {u"out.csv"_s, longest}) {
+                for (const bool committed : {true, false}) {
+                    QTest::addRow("%s, %s, %s, %s", way == PendingFiles::NamedOnly ? "named" : "unnamed",
+                                  old ? "old file" : "new file", name == longest ? "255-byte name" : "short name",
+                                  committed ? "committed" : "dropped")
+                        << way << old << name << committed;
+                }
+            }
+        }
+    }
+}
+
+// Until commit() the folder shows no temporary file where the bytes wait unnamed, and one
+// where they wait named; after it, the file holds the bytes with the old file's mode, or the
+// umask's; dropped, the output leaves the folder as it was.
+void TestOutputFile::pendingBytes()
+{
+    QFETCH(PendingFiles, way);
+    QFETCH(bool, old);
+    QFETCH(QString, name);
+    QFETCH(bool, committed);
+
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (way == PendingFiles::UnnamedWherePossible && !writefaults::hasUnnamedFiles(dir.path()))
+        QSKIP("the test folder's file system has no unnamed files");
+    const QString path = dir.filePath(name);
+    QCOMPARE(QFile::encodeName(name).size() == 255, name.size() > 100);
+    if (old) {
+        QVERIFY(testfiles::put(path, "old"));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    }
+    const QStringList before = writefaults::folderEntries(dir.path());
+    setPendingFiles(way);
+    const auto programsWay = qScopeGuard([] { setPendingFiles(PendingFiles::UnnamedWherePossible); });
+    const mode_t savedMask = ::umask(022);
+    const auto maskBack = qScopeGuard([savedMask] { ::umask(savedMask); });
+
+    {
+        OutputFile file(path);
+        QVERIFY(file.open());
+        QCOMPARE(file.device().write(kBytes), kBytes.size());
+        QVERIFY(file.device().flush());
+        const QStringList pending = writefaults::folderEntries(dir.path());
+        if (way == PendingFiles::NamedOnly) {
+            QCOMPARE(pending.size(), before.size() + 1);
+            for (const QString &entry : pending)
+                QVERIFY(QFile::encodeName(entry).size() <= 255);
+        } else {
+            QCOMPARE(pending, before);
+        }
+        if (committed)
+            QVERIFY(file.commit());
+    }
+
+    if (!committed) {
+        QCOMPARE(writefaults::folderEntries(dir.path()), before);
+        if (old)
+            QCOMPARE(testfiles::contents(path), QByteArray("old"));
+        return;
+    }
+    QCOMPARE(writefaults::folderEntries(dir.path()), QStringList{name});
+    QCOMPARE(testfiles::contents(path), kBytes);
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(old ? 0640 : 0644));
 }
 
 QTEST_GUILESS_MAIN(TestOutputFile)

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <csignal>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 FileSizeLimit::FileSizeLimit(qint64 bytes)
 {
     if (getrlimit(RLIMIT_FSIZE, &m_saved) != 0)
@@ -87,6 +90,15 @@ QStringList folderEntries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
                                           | QDir::System,
                                   QDir::Name);
+}
+
+bool hasUnnamedFiles(const QString &folder)
+{
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (descriptor < 0)
+        return false;
+    ::close(descriptor);
+    return true;
 }
 
 OldTarget::OldTarget(const QString &name)

@@ -64,6 +64,10 @@ bool runUnderLimit(qint64 limit, const std::function<void()> &write);
 // Every entry of the folder, hidden ones included, sorted by name.
 QStringList folderEntries(const QString &folder);
 
+// True when the folder's file system has unnamed files, so that the bytes of a replaced file
+// wait without a name.
+bool hasUnnamedFiles(const QString &folder);
+
 // The file a write under a limit replaces: alone in a folder of its own, with old content
 // that a failed write must leave as it was.
 class OldTarget

@@ -10,9 +10,7 @@
 #include "platform/ui/errorsink.h"
 #include "platform/ui/shell.h"
 #include "platform/ui/windowmanager.h"
-#include "preview/progresswindow.h"
 #include "preview/reportcontroller.h"
-#include "preview/reportpreview.h"
 #include "tables/measurementgrid.h"
 #include "tables/tablecommands.h"
 #include "tables/tabledefinition.h"
@@ -24,7 +22,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -91,7 +88,7 @@ TForm1::TForm1(const Platform &platform)
     m_progress = std::make_unique<StatusBarProgress>(ProgressBar1, statusPanel0, StatusBar1);
     m_openArchiveDialog = m_platform.dialogs.createFileDialog(FileDialog::Kind::Open);
     m_saveArchiveDialog = m_platform.dialogs.createFileDialog(FileDialog::Kind::Save);
-    m_reports = std::make_unique<ReportController>(m_platform.dialogs, m_platform.regional, this);
+    createReports();
     connectCommands();
     FormCreate();
 }
@@ -201,6 +198,17 @@ void TForm1::createSaveDialogs()
     SaveDialog2->setDefaultExtension(u"csv"_s);
 }
 
+void TForm1::createReports()
+{
+    const AnsiCodePage &ansi = m_platform.ansi;
+    ReportSources sources{
+        [this] { return reportTables(); },
+        {*SaveDialog1, [](const QString &fileName) { return std::make_unique<PdfOutput>(fileName); }},
+        {*SaveDialog2, [&ansi](const QString &fileName) { return std::make_unique<CsvOutput>(fileName, ansi); }},
+    };
+    m_reports = std::make_unique<ReportController>(m_platform.dialogs, m_platform.regional, this, std::move(sources));
+}
+
 void TForm1::connectCommands()
 {
     onSignal(N8, &QAction::triggered, this, [this] { N8Click(); });
@@ -218,9 +226,6 @@ void TForm1::connectCommands()
     onSignal(NextGrid62, &MeasurementGrid::deleteKeyPressed, this, [this] { N11Click(); });
     onSignal(NextGrid62, &MeasurementGrid::tableDoubleClicked, this, [this] { NextGrid62DblClick(); });
     onSignal(NextGrid61, &MeasurementGrid::tableDoubleClicked, this, [this] { NextGrid61DblClick(); });
-    // Started from the preview, an export's dialogs belong to the preview, which stays in front.
-    onSignal(m_reports.get(), &ReportController::pdfRequested, this, [this] { exportPdf(m_reports->preview()); });
-    onSignal(m_reports.get(), &ReportController::csvRequested, this, [this] { exportCsv(m_reports->preview()); });
 }
 
 void TForm1::FormCreate()
@@ -346,7 +351,7 @@ ReportTables TForm1::reportTables() const
 
 void TForm1::N6Click()
 {
-    m_reports->showReport(reportTables());
+    m_reports->showReport();
 }
 
 void TForm1::N9Click()
@@ -361,41 +366,12 @@ void TForm1::N11Click()
 
 void TForm1::PDF1Click()
 {
-    exportPdf(this);
+    m_reports->exportPdf();
 }
 
 void TForm1::CSV1Click()
 {
-    exportCsv(this);
-}
-
-void TForm1::exportPdf(QWidget *owner)
-{
-    runExport(owner, u"Экспорт в PDF"_s, false, *SaveDialog1,
-              [](const QString &fileName) { return std::make_unique<PdfOutput>(fileName); });
-}
-
-void TForm1::exportCsv(QWidget *owner)
-{
-    const AnsiCodePage &ansi = m_platform.ansi;
-    runExport(owner, u"Экспорт в CSV"_s, true, *SaveDialog2,
-              [&ansi](const QString &fileName) { return std::make_unique<CsvOutput>(fileName, ansi); });
-}
-
-void TForm1::runExport(QWidget *owner, const QString &title, bool showReadings, FileDialog &dialog,
-                       const ReportWriter &writer)
-{
-    if (!owner)
-        owner = this;
-    // With its dialogs and progress window gone, the window the export was started from is
-    // the one in front, whatever the window manager chose to activate meanwhile; after a failed
-    // build too, so that the error box comes over it.
-    const auto raiseOwner = qScopeGuard([owner] {
-        owner->raise();
-        owner->activateWindow();
-    });
-    ProgressWindow progressWindow(title, owner);
-    m_reports->exportReport(reportTables(), showReadings, dialog, writer, progressWindow, owner);
+    m_reports->exportCsv();
 }
 
 void TForm1::showChartFor(TableKind kind)

@@ -104,6 +104,8 @@ private:
     void createPages();
     void createStatusBar();
     void createSaveDialogs();
+    // The report commands, given the tables, the save dialogs and the writers.
+    void createReports();
     void connectCommands();
     void StatusBar1Resize();
 
@@ -133,12 +135,6 @@ private:
     void N11Click();
     void PDF1Click();
     void CSV1Click();
-    // The exports, their dialogs and boxes belonging to owner: this window or the preview
-    // (null: this window).
-    void exportPdf(QWidget *owner);
-    void exportCsv(QWidget *owner);
-    void runExport(QWidget *owner, const QString &title, bool showReadings, FileDialog &dialog,
-                   const ReportWriter &writer);
     void NextGrid62DblClick();
     void NextGrid61DblClick();
     void HelpContents1Execute();

@@ -7,6 +7,8 @@
 #include "report/reportpreparation.h"
 #include "tables/cellsource.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // Rows copied between two progress updates of a copy.
@@ -54,27 +56,32 @@ private:
 ReportJob::ReportJob() = default;
 ReportJob::~ReportJob() = default;
 
-void ReportJob::prepare(const CellSource &table, TableKind kind, bool showReadings, const QString &dateText,
-                        Rows rows, Progress *copying)
+void ReportJob::prepare(const CellSource &table, TableKind kind, bool showReadings, const QString &dateText)
 {
     prepareReport(m_layout, m_dataSet, dateText, showReadings, table.rowCount());
-    if (rows == Rows::Borrowed)
-        m_rows = std::make_shared<const ReportRows>(ReportRows::borrow(table, kind, showReadings));
-    else if (copying)
-        m_rows = std::make_shared<const ReportRows>(ReportRows::capture(CountedTable(table, *copying), kind, showReadings));
-    else
-        m_rows = std::make_shared<const ReportRows>(ReportRows::capture(table, kind, showReadings));
+    m_rows = std::make_shared<const ReportRows>(ReportRows::borrow(table, kind, showReadings));
+    m_table = &table;
+    m_kind = kind;
+    m_showReadings = showReadings;
 }
 
-void ReportJob::start(ReportOutput *output)
+void ReportJob::copyRows(Progress *copying)
+{
+    if (copying)
+        m_rows = std::make_shared<const ReportRows>(ReportRows::capture(CountedTable(*m_table, *copying), m_kind, m_showReadings));
+    else
+        m_rows = std::make_shared<const ReportRows>(ReportRows::capture(*m_table, m_kind, m_showReadings));
+}
+
+void ReportJob::start()
+{
+    startInto(nullptr);
+}
+
+void ReportJob::startInto(ReportOutput *output)
 {
     m_pages = ReportPages();
-    if (output) {
-        m_resolver.emplace(*m_rows, m_dataSet);
-        m_builder = std::make_unique<ReportBuilder>(m_layout, m_dataSet, *m_resolver, m_printing, output);
-    } else {
-        m_builder = std::make_unique<ReportBuilder>(m_layout, m_dataSet, m_rows, m_pages);
-    }
+    m_builder = std::make_unique<ReportBuilder>(m_layout, m_dataSet, ValueResolver(m_rows), m_pages, output);
     m_builder->start();
 }
 
@@ -112,20 +119,17 @@ int ReportJob::recordsBuilt() const
     return m_builder ? m_builder->recordsBuilt() : 0;
 }
 
-bool ReportJob::stream(std::unique_ptr<ReportOutput> output, Progress &progress)
+bool ReportJob::stream(std::unique_ptr<ReportOutput> output, Progress &progress, const std::function<void()> &opened)
 {
     // The pages are written on a second thread while the next ones are built.
     BackgroundOutput background(std::move(output));
     if (!background.open())
         return false;
-    start(&background);
+    if (opened)
+        opened();
+    // The builder hands its pages to the output: it must not outlive it, also when the build fails.
+    const auto builderGoes = qScopeGuard([this] { abandon(); });
+    startInto(&background);
     runToEnd(progress);
-    abandon();
     return background.finish();
-}
-
-bool ReportJob::write(std::unique_ptr<ReportOutput> output, Progress &progress) const
-{
-    BackgroundOutput background(std::move(output));
-    return writeReport(background, m_pages, progress);
 }

@@ -3,12 +3,7 @@
 #include "csv/csvwriter.h"
 #include "platform/codepages.h"
 #include "platform/progress.h"
-#include "report/reportbuilder.h"
-#include "report/reportlayout.h"
-#include "report/reportpreparation.h"
-#include "report/reportrows.h"
-#include "report/userdataset.h"
-#include "report/valueresolver.h"
+#include "tests/report/reportfixture.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/writefaults.h"
 
@@ -125,42 +120,18 @@ private:
     });
 };
 
-// The same rows built by the report builder from a basic table, as the CSV command does.
-class BuiltReport
-{
-public:
-    BuiltReport(const std::vector<Fields> &rows, const QString &date)
-    {
-        const FakeTable table = csvexample::table(rows, Table::Basic);
-        prepareReport(m_layout, m_dataSet, date, true, table.rowCount());
-        m_rows = ReportRows::capture(table, TableKind::Basic, true);
-        const ValueResolver resolver(m_rows, m_dataSet);
-        ReportBuilder builder(m_layout, m_dataSet, resolver, report);
-        builder.start();
-        while (!builder.step(1000)) {
-        }
-    }
-
-    PreparedReport report;
-
-private:
-    ReportLayout m_layout;
-    UserDataSet m_dataSet;
-    ReportRows m_rows;
-};
-
 enum class Source { Hand, Builder };
 
 // Builds the report from the rows, writes it and returns the file's bytes.
 class Export
 {
 public:
-    Export(Source source, const std::vector<Fields> &rows, const QString &date = kDate)
+    Export(Source source, const std::vector<Fields> &rows)
     {
         if (source == Source::Hand)
-            m_hand = std::make_unique<HandReport>(rows, date);
+            m_hand = std::make_unique<HandReport>(rows, kDate);
         else
-            m_built = std::make_unique<BuiltReport>(rows, date);
+            m_built = std::make_unique<BuiltReport>(csvexample::table(rows, Table::Basic), true);
     }
 
     const PreparedReport &report() const { return m_hand ? m_hand->report : m_built->report; }

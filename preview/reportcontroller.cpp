@@ -250,21 +250,26 @@ bool ReportController::buildAndWrite(const ReportWriter &writer, const QString &
         if (!m_preview)
             m_job.release();
     });
-    bool built = false;
-    auto incomplete = qScopeGuard([&] {
-        if (built)
-            endBuild(false);
-    });
-    const bool written = m_job.stream(writer(fileName), progress, [&] {
-        built = true;
-        // The pages an open preview shows are replaced by this build's, which it shows as they
-        // are laid out: the old pages and their rows go before the rows are copied.
+    const bool opened = m_job.openOutput(writer(fileName));
+    // An open preview shows the new build also when its file cannot be created; without one,
+    // such a build is not worth making.
+    if (!opened && !m_preview)
+        return false;
+    bool written = false;
+    {
+        auto incomplete = qScopeGuard([this] { endBuild(false); });
+        // The pages an open preview shows are replaced by this build's: they and their rows go
+        // before the rows are copied again.
         m_job.clearPages();
         refreshPreview();
         m_job.copyRows(&progress);
-    });
-    incomplete.dismiss();
-    if (built)
-        endBuild(true);
+        // The open preview shows the build as it goes; each page goes to the file as it closes.
+        m_job.start();
+        refreshPreview();
+        m_job.runToEnd(progress);
+        written = opened && m_job.finishOutput();
+        incomplete.dismiss();
+    }
+    endBuild(true);
     return written;
 }

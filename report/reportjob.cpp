@@ -73,15 +73,20 @@ void ReportJob::copyRows(Progress *copying)
         m_rows = std::make_shared<const ReportRows>(ReportRows::capture(*m_table, m_kind, m_showReadings));
 }
 
-void ReportJob::start()
+bool ReportJob::openOutput(std::unique_ptr<ReportOutput> output)
 {
-    startInto(nullptr);
+    abandon();
+    m_output = std::make_unique<BackgroundOutput>(std::move(output));
+    if (m_output->open())
+        return true;
+    m_output.reset();
+    return false;
 }
 
-void ReportJob::startInto(ReportOutput *output)
+void ReportJob::start()
 {
     m_pages = ReportPages();
-    m_builder = std::make_unique<ReportBuilder>(m_layout, m_dataSet, ValueResolver(m_rows), m_pages, output);
+    m_builder = std::make_unique<ReportBuilder>(m_layout, m_dataSet, ValueResolver(m_rows), m_pages, m_output.get());
     m_builder->start();
 }
 
@@ -98,9 +103,19 @@ void ReportJob::runToEnd(Progress &progress)
     progress.setValue(m_builder->recordsBuilt());
 }
 
-void ReportJob::abandon()
+bool ReportJob::finishOutput()
 {
     m_builder.reset();
+    const bool finished = m_output->finish();
+    m_output.reset();
+    return finished;
+}
+
+void ReportJob::abandon()
+{
+    // The builder hands its pages to the output: it goes first.
+    m_builder.reset();
+    m_output.reset();
 }
 
 void ReportJob::release()
@@ -119,17 +134,14 @@ int ReportJob::recordsBuilt() const
     return m_builder ? m_builder->recordsBuilt() : 0;
 }
 
-bool ReportJob::stream(std::unique_ptr<ReportOutput> output, Progress &progress, const std::function<void()> &opened)
+bool ReportJob::stream(std::unique_ptr<ReportOutput> output, Progress &progress)
 {
-    // The pages are written on a second thread while the next ones are built.
-    BackgroundOutput background(std::move(output));
-    if (!background.open())
+    if (!openOutput(std::move(output)))
         return false;
-    if (opened)
-        opened();
-    // The builder hands its pages to the output: it must not outlive it, also when the build fails.
-    const auto builderGoes = qScopeGuard([this] { abandon(); });
-    startInto(&background);
+    // A build that fails leaves no file.
+    auto failed = qScopeGuard([this] { abandon(); });
+    start();
     runToEnd(progress);
-    return background.finish();
+    failed.dismiss();
+    return finishOutput();
 }

@@ -9,9 +9,9 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 
+class BackgroundOutput;
 class CellSource;
 class Progress;
 
@@ -43,26 +43,34 @@ public:
     // given, so that a window can repaint while it is taken.
     void copyRows(Progress *copying = nullptr);
 
-    // Starts a build of what was prepared last, discarding the pages kept so far.
+    // Creates the file the next build writes, through an output that writes each page on a
+    // second thread while the next is built; false when it cannot be created. A build under
+    // way ends first.
+    bool openOutput(std::unique_ptr<ReportOutput> output);
+    // Starts a build of what was prepared last, discarding the pages kept so far. With an open
+    // output, each page also goes there as it closes.
     void start();
     // Builds up to maxRecords records; true once the build is complete. An error of the build
     // propagates; the build then stays unfinished until abandon().
     bool step(int maxRecords);
     // Builds the rest in slices, progress counting records after each one.
     void runToEnd(Progress &progress);
-    // Ends the build, complete or not; the pages kept so far stay.
+    // Completes the file of the build that has built its last record and puts it in place of
+    // the target, ending the build; false when anything failed, and then the target stays as it
+    // was.
+    bool finishOutput();
+    // Ends the build, complete or not; the pages kept so far stay. An open output is dropped
+    // without its file.
     void abandon();
     void clearPages() { m_pages = ReportPages(); }
     // Lets go of the pages and of the rows of the last preparation, when nothing shows them.
     void release();
 
-    // Builds what was prepared last to the end, handing each page to the output as it closes;
-    // the output writes it on a second thread while the next is built, and completes the file.
-    // The pages stay kept as those of any build. False when the file cannot be created
-    // (nothing is built then, and the pages kept so far stay) or written. opened runs once the
-    // file is created, before the build starts. A build error propagates and no file is left.
-    bool stream(std::unique_ptr<ReportOutput> output, Progress &progress,
-                const std::function<void()> &opened = {});
+    // Opens the output, builds what was prepared last into it to the end and finishes it; the
+    // pages stay kept as those of any build. False when the file cannot be created (nothing is
+    // built then, and the pages kept so far stay) or written. A build error propagates and no
+    // file is left.
+    bool stream(std::unique_ptr<ReportOutput> output, Progress &progress);
 
     bool isBuilding() const { return m_builder != nullptr; }
     // True when the build under way has built its last record.
@@ -75,8 +83,6 @@ public:
     const ReportPages &pages() const { return m_pages; }
 
 private:
-    void startInto(ReportOutput *output);
-
     ReportLayout m_layout;
     UserDataSet m_dataSet;
     // The table prepared last, as its rows are copied.
@@ -85,5 +91,6 @@ private:
     bool m_showReadings = false;
     std::shared_ptr<const ReportRows> m_rows;
     ReportPages m_pages;
+    std::unique_ptr<BackgroundOutput> m_output;
     std::unique_ptr<ReportBuilder> m_builder;
 };

@@ -88,6 +88,7 @@ private slots:
 
     void exportFlow_data();
     void exportFlow();
+    void exportRefreshesTheOpenPreview_data();
     void exportRefreshesTheOpenPreview();
     void exportDuringAPreviewBuild();
     void failedBuildWritesNothing();
@@ -108,9 +109,11 @@ private:
     std::unique_ptr<FileDialog> m_saveDialog2;
     std::optional<ReportTables> m_tables;
     // What each output the writers made was given; they finish with m_writerResult, and run
-    // m_onFinish when the build hands over its last page.
+    // m_onFinish when the build hands over its last page. Their files cannot be created while
+    // m_unopenable is set.
     std::list<OutputLog> m_writes;
     bool m_writerResult = true;
+    bool m_unopenable = false;
     std::function<void()> m_onFinish;
     std::unique_ptr<ReportController> m_controller;
     std::unique_ptr<QSignalSpy> m_finished;
@@ -130,10 +133,13 @@ void TestReportController::init()
     m_saveDialog2->setDefaultExtension(u"csv"_s);
     m_writes.clear();
     m_writerResult = true;
+    m_unopenable = false;
     m_onFinish = {};
-    const ReportWriter writer = [this](const QString &fileName) {
+    const ReportWriter writer = [this](const QString &fileName) -> std::unique_ptr<ReportOutput> {
         OutputLog &log = m_writes.emplace_back();
         log.fileName = fileName;
+        if (m_unopenable)
+            return std::make_unique<UnopenableOutput>(log);
         return std::make_unique<RecordingOutput>(log, m_writerResult, m_onFinish);
     };
     m_controller = std::make_unique<ReportController>(
@@ -612,20 +618,25 @@ void TestReportController::exportFlow_data()
     QTest::addColumn<QString>("answer");     // typed in the dialog; empty cancels
     QTest::addColumn<bool>("fileExists");
     QTest::addColumn<bool>("replace");
-    QTest::addColumn<bool>("writerResult");
+    QTest::addColumn<bool>("opens");        // the writer can create the file
+    QTest::addColumn<bool>("writerResult"); // and write it whole
     QTest::addColumn<QString>("written");    // file the writer gets; empty: not called
     QTest::addColumn<QStringList>("messages");
 
     const QStringList none;
     const QStringList failed{u"Ошибка сохранения файла!"_s};
-    QTest::newRow("cancel") << false << QString() << false << false << true << QString() << none;
-    QTest::newRow("new file") << false << u"out.pdf"_s << false << false << true << u"out.pdf"_s << none;
-    QTest::newRow("exists, No") << false << u"out.pdf"_s << true << false << true << QString() << none;
-    QTest::newRow("exists, Yes") << false << u"out.pdf"_s << true << true << true << u"out.pdf"_s << none;
-    QTest::newRow("no extension gets pdf") << false << u"report"_s << true << true << true << u"report.pdf"_s << none;
-    QTest::newRow("no extension gets csv") << true << u"report"_s << false << false << true << u"report.csv"_s << none;
-    QTest::newRow("writer fails") << false << u"out.pdf"_s << false << false << false << u"out.pdf"_s << failed;
-    QTest::newRow("csv writer fails") << true << u"out.csv"_s << false << false << false << u"out.csv"_s << failed;
+    QTest::newRow("cancel") << false << QString() << false << false << true << true << QString() << none;
+    QTest::newRow("new file") << false << u"out.pdf"_s << false << false << true << true << u"out.pdf"_s << none;
+    QTest::newRow("exists, No") << false << u"out.pdf"_s << true << false << true << true << QString() << none;
+    QTest::newRow("exists, Yes") << false << u"out.pdf"_s << true << true << true << true << u"out.pdf"_s << none;
+    QTest::newRow("no extension gets pdf")
+        << false << u"report"_s << true << true << true << true << u"report.pdf"_s << none;
+    QTest::newRow("no extension gets csv")
+        << true << u"report"_s << false << false << true << true << u"report.csv"_s << none;
+    QTest::newRow("writer fails") << false << u"out.pdf"_s << false << false << true << false << u"out.pdf"_s << failed;
+    QTest::newRow("csv writer fails") << true << u"out.csv"_s << false << false << true << false << u"out.csv"_s << failed;
+    QTest::newRow("file cannot be created")
+        << true << u"out.csv"_s << false << false << false << true << u"out.csv"_s << failed;
 }
 
 void TestReportController::exportFlow()
@@ -634,6 +645,7 @@ void TestReportController::exportFlow()
     QFETCH(QString, answer);
     QFETCH(bool, fileExists);
     QFETCH(bool, replace);
+    QFETCH(bool, opens);
     QFETCH(bool, writerResult);
     QFETCH(QString, written);
     QFETCH(QStringList, messages);
@@ -648,6 +660,7 @@ void TestReportController::exportFlow()
     }
     m_platform->dialogs.fileAnswers.enqueue(answer.isEmpty() ? QString() : dir.filePath(answer));
     m_platform->dialogs.confirmAnswers.enqueue(replace);
+    m_unopenable = !opens;
     m_writerResult = writerResult;
 
     const FakeTable basic = basicTable(2);
@@ -671,11 +684,12 @@ void TestReportController::exportFlow()
         QCOMPARE(m_writes.size(), size_t(1));
         const OutputLog &call = m_writes.front();
         QCOMPARE(call.fileName, dir.filePath(written));
-        QVERIFY(call.finished);
-        QCOMPARE(call.report.pages.size(), size_t(1));
+        QCOMPARE(call.finished, opens);
+        // A file that cannot be created gets nothing built for it.
+        QCOMPARE(call.report.pages.size(), size_t(opens ? 1 : 0));
         // Only the CSV carries the readings.
         QStringList readings;
-        for (int row = 0; csv && row < 2; ++row) {
+        for (int row = 0; csv && opens && row < 2; ++row) {
             QString text = u";4120"_s;
             for (int column = 24; column <= 37; ++column)
                 text += u";r%1c%2"_s.arg(row).arg(column);
@@ -690,18 +704,33 @@ void TestReportController::exportFlow()
     QCOMPARE(m_controller->frxReport1().findMemo(u"Memo40")->text, u"09.12.2026"_s);
 }
 
+void TestReportController::exportRefreshesTheOpenPreview_data()
+{
+    QTest::addColumn<bool>("created"); // the file could be created
+
+    QTest::newRow("file written") << true;
+    QTest::newRow("file cannot be created") << false;
+}
+
+// An open preview shows what an export builds, also when the file cannot be written.
 void TestReportController::exportRefreshesTheOpenPreview()
 {
+    QFETCH(bool, created);
+
     const FakeTable basic = basicTable(40);
     const FakeTable individual = individualTable(3);
     QVERIFY(built(basic, individual, TableKind::Basic));
     ReportPreview *preview = m_controller->preview();
     QCOMPARE(preview->area()->pageCount(), 2);
 
+    m_unopenable = !created;
     const int writes = exportCsv(basic, individual, TableKind::Individual, m_dir.filePath(u"ind.csv"_s));
-    QCOMPARE(writes, 1);
+    QCOMPARE(writes, created ? 1 : 0);
+    QCOMPARE(m_platform->dialogs.messages(),
+             created ? QStringList() : QStringList{u"Ошибка сохранения файла!"_s});
     QCOMPARE(m_controller->preview(), preview);
     QCOMPARE(preview->area()->pageCount(), 1);
+    QCOMPARE(preview->findChild<QLabel *>(u"statusLabel"_s)->text(), u"Страниц: 1"_s);
     QCOMPARE(texts(m_controller->preparedReport(), u"Memo42").size(), 3);
     QCOMPARE(texts(m_controller->preparedReport(), u"Memo1"), (QStringList{u"i0c0"_s, u"i1c0"_s, u"i2c0"_s}));
 }

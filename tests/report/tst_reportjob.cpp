@@ -79,18 +79,6 @@ QStringList numbersFrom(int first, int last)
     return result;
 }
 
-class UnopenableOutput final : public ReportOutput
-{
-public:
-    explicit UnopenableOutput(int &pages) : m_pages(pages) {}
-    bool open() override { return false; }
-    void addPage(const PreparedPage &) override { ++m_pages; }
-    bool finish() override { return true; }
-
-private:
-    int &m_pages;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(TableKind)
@@ -144,14 +132,9 @@ void TestReportJob::streamKeepsThePagesItWrote()
         job.copyRows();
     OutputLog log;
     ProgressRecorder progress;
-    int openedCalls = 0;
-    QVERIFY(job.stream(std::make_unique<RecordingOutput>(log), progress, [&] {
-        ++openedCalls;
-        QVERIFY(log.opened);
-        QCOMPARE(job.pages().pageCount(), 0);
-    }));
+    QVERIFY(job.stream(std::make_unique<RecordingOutput>(log), progress));
 
-    QCOMPARE(openedCalls, 1);
+    QVERIFY(log.opened);
     QVERIFY(log.finished);
     QCOMPARE(int(log.report.pages.size()), rows <= 34 ? 1 : 1 + (rows - 34 + 37) / 38);
     comparePages(job.pages(), log.report);
@@ -264,12 +247,11 @@ void TestReportJob::unopenableOutputBuildsNothing()
     NullProgress quiet;
     job.runToEnd(quiet);
     job.abandon();
-    int pages = 0;
+    OutputLog log;
     ProgressRecorder progress;
-    bool opened = false;
-    QVERIFY(!job.stream(std::make_unique<UnopenableOutput>(pages), progress, [&] { opened = true; }));
-    QVERIFY(!opened);
-    QCOMPARE(pages, 0);
+    QVERIFY(!job.stream(std::make_unique<UnopenableOutput>(log), progress));
+    QVERIFY(log.report.pages.empty());
+    QVERIFY(!log.finished);
     QVERIFY(progress.maxima.isEmpty());
     QVERIFY(!job.isBuilding());
     QCOMPARE(job.pages().pageCount(), 2);

@@ -4,6 +4,7 @@
 #include "platform/codepages.h"
 #include "platform/progress.h"
 #include "tests/report/reportfixture.h"
+#include "tests/support/progressrecorder.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/writefaults.h"
 
@@ -151,15 +152,6 @@ QList<QByteArray> linesOf(const QByteArray &file)
     return lines;
 }
 
-class RecordingProgress final : public Progress
-{
-public:
-    void setMaximum(int maximum) override { maxima.push_back(maximum); }
-    void setValue(int value) override { values.push_back(value); }
-    std::vector<int> maxima;
-    std::vector<int> values;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(Source)
@@ -303,10 +295,10 @@ void TestCsvWriter::reportsProgressPerPage()
         rows.push_back(fillerRow(n));
     const Export build(Source::Hand, rows); // 34 + 38 + 8 lines
     QCOMPARE(build.report().pages.size(), std::size_t(3));
-    RecordingProgress progress;
+    ProgressRecorder progress;
     QVERIFY(writeCsv(path(u"progress.csv"_s), build.report(), *m_ansi, progress));
-    QCOMPARE(progress.maxima, (std::vector<int>{3}));
-    QCOMPARE(progress.values, (std::vector<int>{1, 2, 3}));
+    QCOMPARE(progress.maxima, QList<int>{3});
+    QCOMPARE(progress.values, (QList<int>{1, 2, 3}));
 }
 
 void TestCsvWriter::failsWithoutPartialFile()

@@ -142,16 +142,6 @@ private:
     std::unique_ptr<BuiltReport> m_built;
 };
 
-QList<QByteArray> linesOf(const QByteArray &file)
-{
-    QList<QByteArray> lines = file.split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    for (QByteArray &line : lines)
-        line.chop(1); // the CR
-    return lines;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Source)
@@ -214,34 +204,36 @@ void TestCsvWriter::writesTheReport_data()
 {
     QTest::addColumn<Source>("source");
     QTest::addColumn<std::vector<Fields>>("rows");
-    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QList<QByteArray>>("expected"); // the file's lines
 
+    // Title, empty line, header, then the two example rows on a first page.
+    const QList<QByteArray> example = linesOf(expectedFile(u"worked_example.csv"_s));
+    QCOMPARE(example.size(), 5);
+    const QList<QByteArray> firstPageTop = example.first(3);
     std::vector<Fields> fillers;
-    QStringList fillerLines;
+    QList<QByteArray> fillerLines;
     for (int n = 1; n <= 34; ++n) {
         fillers.push_back(fillerRow(n));
-        fillerLines << firstPageLine(fillers.back());
+        fillerLines << m_ansi->encode(firstPageLine(fillers.back()));
     }
-    const QStringList firstPageTop{kTitleLine, QString(), kHeaderLine};
 
     for (const auto &[name, source] : {std::pair{"hand", Source::Hand}, std::pair{"builder", Source::Builder}}) {
-        QTest::addRow("%s: worked example", name)
-            << source << std::vector<Fields>{row1(), row2()}
-            << firstPageTop + QStringList{kRow1FirstPage, kRow2FirstPage};
+        QTest::addRow("%s: worked example", name) << source << std::vector<Fields>{row1(), row2()} << example;
 
         QTest::addRow("%s: empty active table gives the title alone", name)
-            << source << std::vector<Fields>{} << QStringList{kTitleOnlyLine};
+            << source << std::vector<Fields>{} << linesOf(expectedFile(u"title_only.csv"_s));
 
         std::vector<Fields> rows35 = fillers;
         rows35.push_back(fillerRow(35));
         QTest::addRow("%s: 35th row in the later-page form", name)
-            << source << rows35 << firstPageTop + fillerLines + QStringList{laterPageLine(rows35.back())};
+            << source << rows35
+            << firstPageTop + fillerLines + QList<QByteArray>{m_ansi->encode(laterPageLine(rows35.back()))};
 
         std::vector<Fields> rows36 = fillers;
         rows36.push_back(row1());
         rows36.push_back(row2());
         QTest::addRow("%s: the example rows on page 2", name)
-            << source << rows36 << firstPageTop + fillerLines + QStringList{kRow1LaterPage, kRow2LaterPage};
+            << source << rows36 << firstPageTop + fillerLines + linesOf(expectedFile(u"worked_example_later_page.csv"_s));
     }
 }
 
@@ -249,21 +241,19 @@ void TestCsvWriter::writesTheReport()
 {
     QFETCH(Source, source);
     QFETCH(std::vector<Fields>, rows);
-    QFETCH(QStringList, expected);
+    QFETCH(QList<QByteArray>, expected);
 
     const Export build(source, rows);
     NullProgress progress;
     const QString fileName = path(u"report.csv"_s);
     QVERIFY(writeCsv(fileName, build.report(), *m_ansi, progress));
     const QByteArray file = testfiles::contents(fileName);
-    const QByteArray expectedFile = fileOf(expected, *m_ansi);
     // Line by line first, so a failure names the line.
     const QList<QByteArray> lines = linesOf(file);
-    const QList<QByteArray> expectedLines = linesOf(expectedFile);
-    for (qsizetype i = 0; i < std::min(lines.size(), expectedLines.size()); ++i)
-        QCOMPARE(m_ansi->decode(lines[i]), m_ansi->decode(expectedLines[i]));
-    QCOMPARE(lines.size(), expectedLines.size());
-    QCOMPARE(file, expectedFile);
+    for (qsizetype i = 0; i < std::min(lines.size(), expected.size()); ++i)
+        QCOMPARE(m_ansi->decode(lines[i]), m_ansi->decode(expected[i]));
+    QCOMPARE(lines.size(), expected.size());
+    QCOMPARE(file, fileOf(expected));
 }
 
 void TestCsvWriter::workedExampleBytes_data()
@@ -341,7 +331,7 @@ void TestCsvWriter::replacesALongerFileWhole()
     const Export build(Source::Hand, {});
     NullProgress progress;
     QVERIFY(writeCsv(fileName, build.report(), *m_ansi, progress));
-    QCOMPARE(testfiles::contents(fileName), fileOf({kTitleOnlyLine}, *m_ansi));
+    QCOMPARE(testfiles::contents(fileName), expectedFile(u"title_only.csv"_s));
 }
 
 void TestCsvWriter::onlyCoordinateDifferencesMatter()
@@ -357,7 +347,7 @@ void TestCsvWriter::onlyCoordinateDifferencesMatter()
     NullProgress progress;
     const QString fileName = path(u"shifted.csv"_s);
     QVERIFY(writeCsv(fileName, shifted, *m_ansi, progress));
-    QCOMPARE(testfiles::contents(fileName), workedExample(*m_ansi));
+    QCOMPARE(testfiles::contents(fileName), expectedFile(u"worked_example.csv"_s));
 }
 
 QTEST_APPLESS_MAIN(TestCsvWriter)

@@ -104,7 +104,7 @@ void TestCsvExport::exportPaths()
         QCOMPARE(m_commands->controller.preparedReport().pageCount(), 0);
         break;
     case Outcome::Csv:
-        QCOMPARE(testfiles::contents(targetPath), workedExample(*m_commands->platform.ansi));
+        QCOMPARE(testfiles::contents(targetPath), expectedFile(u"worked_example.csv"_s));
         break;
     }
     // Nothing else appears in the folder: no file under the typed name, no temporary file.
@@ -177,7 +177,7 @@ void TestCsvExport::individualTableActive()
 
     m_commands->exportCsv({basic, individual, TableKind::Individual}, dir.filePath(u"ind.csv"_s), false);
 
-    QCOMPARE(testfiles::contents(dir.filePath(u"ind.csv"_s)), workedExample(*m_commands->platform.ansi));
+    QCOMPARE(testfiles::contents(dir.filePath(u"ind.csv"_s)), expectedFile(u"worked_example.csv"_s));
 }
 
 QTEST_MAIN(TestCsvExport)

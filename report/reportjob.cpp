@@ -67,10 +67,9 @@ void ReportJob::prepare(const CellSource &table, TableKind kind, bool showReadin
 
 void ReportJob::copyRows(Progress *copying)
 {
-    if (copying)
-        m_rows = std::make_shared<const ReportRows>(ReportRows::capture(CountedTable(*m_table, *copying), m_kind, m_showReadings));
-    else
-        m_rows = std::make_shared<const ReportRows>(ReportRows::capture(*m_table, m_kind, m_showReadings));
+    ReportRows rows = copying ? ReportRows::capture(CountedTable(*m_table, *copying), m_kind, m_showReadings)
+                              : ReportRows::capture(*m_table, m_kind, m_showReadings);
+    m_rows = std::make_shared<const ReportRows>(std::move(rows));
 }
 
 bool ReportJob::openOutput(std::unique_ptr<ReportOutput> output)

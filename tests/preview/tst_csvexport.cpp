@@ -1,3 +1,5 @@
+// The "CSV" command from its dialog to the file's bytes, with the real writer.
+
 #include "tests/csv/tst_csvexample.h"
 
 #include "tests/preview/reportcommands.h"

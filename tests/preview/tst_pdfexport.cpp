@@ -1,3 +1,5 @@
+// The "PDF" command from its dialog to the file, with the real writer, read back by PDF tools.
+
 #include "tests/report/reportfixture.h"
 #include "tests/pdf/tst_pdfsupport.h"
 

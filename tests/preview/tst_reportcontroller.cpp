@@ -1,3 +1,5 @@
+// "Отчет" and its preview window, printing from it, and the exports' flow from the dialog to the writer.
+
 #include "tests/report/recordingoutput.h"
 #include "tests/report/reportfixture.h"
 

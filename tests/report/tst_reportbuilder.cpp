@@ -1,3 +1,5 @@
+// Pages of the report: where the bands stand, how many lines a page holds, and when each page goes to a file.
+
 #include "reportfixture.h"
 
 #include <QTest>

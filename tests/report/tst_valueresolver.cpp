@@ -1,3 +1,5 @@
+// The fields a report reads from either table, the readings field, and the data source's records.
+
 #include "tests/support/faketable.h"
 
 #include "platform/apperror.h"

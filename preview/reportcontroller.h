@@ -79,7 +79,7 @@ public:
     // the dialog), asks for the file, confirms replacing an existing one, copies the rows and
     // builds them page by page into the writer's output, showing a progress window meanwhile;
     // "Ошибка сохранения файла!" when the file cannot be written. An open preview shows the
-    // build. A cancelled dialog, a No or a failed build write nothing; the build's error
+    // build, also one whose file cannot be created. A cancelled dialog, a No or a failed build write nothing; the build's error
     // propagates once the build has ended incomplete. The dialogs, the boxes and the progress
     // window belong to owner, the window the export was started from (null: the main window),
     // which is brought to the front again when the export ends.

@@ -11,9 +11,7 @@
 #include "platform/ui/errorsink.h"
 #include "platform/ui/shell.h"
 #include "platform/ui/windowmanager.h"
-#include "preview/progresswindow.h"
 #include "preview/reportcontroller.h"
-#include "preview/reportpreview.h"
 #include "tables/measurementgrid.h"
 #include "tables/tablecommands.h"
 #include "tables/tabledefinition.h"
@@ -26,7 +24,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
@@ -86,12 +83,15 @@ TForm1::TForm1(const Platform &platform)
     m_progress = std::make_unique<StatusBarProgress>(ProgressBar1, statusPanel0, StatusBar1);
     m_openArchiveDialog = m_platform.dialogs.createFileDialog(FileDialog::Kind::Open);
     m_saveArchiveDialog = m_platform.dialogs.createFileDialog(FileDialog::Kind::Save);
-    m_reports = std::make_unique<ReportController>(m_platform.dialogs, m_platform.regional, this);
+    createReports();
     m_instrumentSearch = new InstrumentSearch(m_platform.drives, this);
     // What a look finds loads between commands only: an export's progress or a report's copy
-    // of the rows lets timers run while it reads the tables, and a box or dialog waits for
+    // of the rows lets timers run while it reads the tables (also an export started from the
+    // preview, which is the report controller's own command), and a box or dialog waits for
     // the user.
-    m_instrumentSearch->setReadyCheck([this] { return m_commandsRunning == 0 && !QApplication::activeModalWidget(); });
+    m_instrumentSearch->setReadyCheck([this] {
+        return m_commandsRunning == 0 && !m_reports->isBuilding() && !QApplication::activeModalWidget();
+    });
     connectCommands();
     FormCreate();
 }
@@ -201,6 +201,17 @@ void TForm1::createSaveDialogs()
     SaveDialog2->setDefaultExtension(u"csv"_s);
 }
 
+void TForm1::createReports()
+{
+    const AnsiCodePage &ansi = m_platform.ansi;
+    ReportSources sources{
+        [this] { return reportTables(); },
+        {*SaveDialog1, [](const QString &fileName) { return std::make_unique<PdfOutput>(fileName); }},
+        {*SaveDialog2, [&ansi](const QString &fileName) { return std::make_unique<CsvOutput>(fileName, ansi); }},
+    };
+    m_reports = std::make_unique<ReportController>(m_platform.dialogs, m_platform.regional, this, std::move(sources));
+}
+
 template<typename Handler>
 void TForm1::runCommand(const Handler &handler)
 {
@@ -233,9 +244,6 @@ void TForm1::connectCommands()
     onSignal(NextGrid62, &MeasurementGrid::deleteKeyPressed, this, [this] { N11Click(); });
     onSignal(NextGrid62, &MeasurementGrid::tableDoubleClicked, this, [this] { NextGrid62DblClick(); });
     onSignal(NextGrid61, &MeasurementGrid::tableDoubleClicked, this, [this] { NextGrid61DblClick(); });
-    // Started from the preview, an export's dialogs belong to the preview, which stays in front.
-    onSignal(m_reports.get(), &ReportController::pdfRequested, this, [this] { exportPdf(m_reports->preview()); });
-    onSignal(m_reports.get(), &ReportController::csvRequested, this, [this] { exportCsv(m_reports->preview()); });
 }
 
 void TForm1::FormCreate()
@@ -368,7 +376,7 @@ ReportTables TForm1::reportTables() const
 
 void TForm1::N6Click()
 {
-    m_reports->showReport(reportTables());
+    m_reports->showReport();
 }
 
 void TForm1::N9Click()
@@ -383,43 +391,12 @@ void TForm1::N11Click()
 
 void TForm1::PDF1Click()
 {
-    exportPdf(this);
+    m_reports->exportPdf();
 }
 
 void TForm1::CSV1Click()
 {
-    exportCsv(this);
-}
-
-void TForm1::exportPdf(QWidget *owner)
-{
-    runExport(owner, u"Экспорт в PDF"_s, false, *SaveDialog1,
-              [](const QString &fileName) { return std::make_unique<PdfOutput>(fileName); });
-}
-
-void TForm1::exportCsv(QWidget *owner)
-{
-    const AnsiCodePage &ansi = m_platform.ansi;
-    runExport(owner, u"Экспорт в CSV"_s, true, *SaveDialog2,
-              [&ansi](const QString &fileName) { return std::make_unique<CsvOutput>(fileName, ansi); });
-}
-
-void TForm1::runExport(QWidget *owner, const QString &title, bool showReadings, FileDialog &dialog,
-                       const ReportWriter &writer)
-{
-    if (!owner)
-        owner = this;
-    // With its dialogs and progress window gone, the window the export was started from is
-    // the one in front, whatever the window manager chose to activate meanwhile; after a failed
-    // build too, so that the error box comes over it.
-    const auto raiseOwner = qScopeGuard([owner] {
-        owner->raise();
-        owner->activateWindow();
-    });
-    ProgressWindow progressWindow(title, owner);
-    // Its title bar shows the program's title, as the main window's does.
-    progressWindow.setWindowTitle(windowTitle());
-    m_reports->exportReport(reportTables(), showReadings, dialog, writer, progressWindow, owner);
+    m_reports->exportCsv();
 }
 
 void TForm1::showChartFor(TableKind kind)

@@ -106,6 +106,8 @@ private:
     void createPages();
     void createStatusBar();
     void createSaveDialogs();
+    // The report commands, given the tables, the save dialogs and the writers.
+    void createReports();
     void connectCommands();
     // Runs the handler as a command of the window: an error leaving it reaches the default
     // error box instead of unwinding through Qt, and the window counts a command under way.
@@ -144,12 +146,6 @@ private:
     void N11Click();
     void PDF1Click();
     void CSV1Click();
-    // The exports, their dialogs and boxes belonging to owner: this window or the preview
-    // (null: this window).
-    void exportPdf(QWidget *owner);
-    void exportCsv(QWidget *owner);
-    void runExport(QWidget *owner, const QString &title, bool showReadings, FileDialog &dialog,
-                   const ReportWriter &writer);
     void NextGrid62DblClick();
     void NextGrid61DblClick();
     void HelpContents1Execute();

@@ -53,8 +53,8 @@ ExitCode writeReport(ExportFormat format, const QString &outFile, const LoadResu
         const bool csv = format == ExportFormat::Csv;
         ReportJob report;
         // Nothing changes the table while the report is built: it is read where it is.
-        report.prepare(loaded.set->rows(), *loaded.kind, csv, regional::formatShortDate(QDate::currentDate(), regional),
-                       ReportJob::Rows::Borrowed);
+        report.prepare(loaded.set->rows(), *loaded.kind, csv,
+                       regional::formatShortDate(QDate::currentDate(), regional));
         std::unique_ptr<ReportOutput> output;
         if (csv)
             output = std::make_unique<CsvOutput>(outFile, ansi);

@@ -3,11 +3,10 @@
 // paints within 20 ms.
 
 #include "benchmemory.h"
+#include "benchtable.h"
 
-#include "platform/progress.h"
 #include "preview/reportpainter.h"
 #include "report/reportjob.h"
-#include "tables/cellsource.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -17,53 +16,20 @@
 
 #include <chrono>
 #include <optional>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The basic table's 38 columns with texts like a real archive's, stored per row.
-class BenchTable final : public CellSource
-{
-public:
-    explicit BenchTable(int rows)
-    {
-        const QStringList sample{u""_s, u"15.03.2019"_s, u"10:25:00"_s, u"2"_s, u"Сквозное"_s, u"Балка"_s,
-                                 u"Тяжелый бетон"_s, u"1,05"_s, u"0"_s, u"1"_s, u"0"_s, u"4120"_s, u"48,5"_s,
-                                 u"200"_s, u"10,2"_s, u"58,7"_s, u"200"_s, u"32,4"_s, u""_s, u"Нет"_s,
-                                 u"2,5"_s, u"38,1"_s, u""_s};
-        m_cells.reserve(size_t(rows) * kColumns);
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < kColumns; ++c) {
-                if (c == 0)
-                    m_cells.push_back(QString::number(r + 1));
-                else if (c < sample.size())
-                    m_cells.push_back(sample[c]);
-                else
-                    m_cells.push_back(c < 26 ? QString::number(4100 + c) : QString());
-            }
-        }
-        m_rows = rows;
-    }
-    int columnCount() const override { return kColumns; }
-    int rowCount() const override { return m_rows; }
-    QString cellText(int column, int row) const override { return m_cells[size_t(row) * kColumns + column]; }
-
-private:
-    static constexpr int kColumns = 38;
-    int m_rows = 0;
-    std::vector<QString> m_cells;
-};
-
 struct Build
 {
     ReportJob job;
 
-    // As the preview command does it: capture at the start, then build in slices of 500.
+    // As the preview command does it: copy at the start, then build in slices of 500.
     void run(const CellSource &table)
     {
         job.prepare(table, TableKind::Basic, false, u"09.12.2026"_s);
+        job.copyRows();
         job.start();
         while (!job.step(500)) {
         }
@@ -83,7 +49,7 @@ std::size_t makeEveryPage(const PageSource &report)
 
 void BM_BuildReport(benchmark::State &state)
 {
-    const BenchTable table(int(state.range(0)));
+    const BenchTable table(int(state.range(0)), BenchTable::Values::Typical);
     int pages = 0;
     std::size_t boxes = 0;
     for (auto _ : state) {
@@ -100,7 +66,7 @@ BENCHMARK(BM_BuildReport)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 // A full later page (38 lines) at the preview's 100 % into an A4 image.
 void BM_PaintPage(benchmark::State &state)
 {
-    const BenchTable table(int(state.range(0)));
+    const BenchTable table(int(state.range(0)), BenchTable::Values::Typical);
     Build build;
     build.run(table);
     const ReportPages &pages = build.report();
@@ -125,7 +91,7 @@ void BM_WindowReport(benchmark::State &state)
 {
     benchmemory::resetPeak();
     const double emptyMiB = benchmemory::mib("VmRSS:");
-    const BenchTable table(int(state.range(0)));
+    const BenchTable table(int(state.range(0)), BenchTable::Values::Typical);
     const double tableMiB = benchmemory::mib("VmRSS:") - emptyMiB;
     double peakMiB = 0;
     double heldMiB = 0;

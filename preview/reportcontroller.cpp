@@ -6,6 +6,7 @@
 #include "platform/ui/errorsink.h"
 #include "platform/ui/overwritequestion.h"
 #include "platform/ui/windowmanager.h"
+#include "preview/progresswindow.h"
 #include "preview/reportpreview.h"
 #include "preview/reportprinting.h"
 #include "tables/cellsource.h"
@@ -48,8 +49,8 @@ private:
 } // namespace
 
 ReportController::ReportController(Dialogs &dialogs, const RegionalSettings &regional, QWidget *window,
-                                   QObject *parent)
-    : QObject(parent), m_dialogs(dialogs), m_regional(regional), m_window(window)
+                                   ReportSources sources, QObject *parent)
+    : QObject(parent), m_dialogs(dialogs), m_regional(regional), m_window(window), m_sources(std::move(sources))
 {
     m_sliceTimer.setInterval(0);
     // The slices run from the event loop: their errors must reach the error box from here.
@@ -67,18 +68,17 @@ ReportPreview *ReportController::preview() const
     return m_preview.data();
 }
 
-void ReportController::prepare(const ReportTables &tables, bool showReadings, ReportJob::Rows rows,
-                               Progress *copying)
+void ReportController::prepare(const ReportTables &tables, bool showReadings)
 {
-    m_job.prepare(tables.activeTable(), tables.active, showReadings,
-                  regional::formatShortDate(m_today(), m_regional), rows, copying);
+    m_job.prepare(tables.activeTable(), tables.active, showReadings, regional::formatShortDate(m_today(), m_regional));
     m_jobName = reportJobName(tables.active);
 }
 
-void ReportController::showReport(const ReportTables &tables)
+void ReportController::showReport()
 {
     if (isBuilding())
         return;
+    const ReportTables tables = m_sources.tables();
     if (tables.basic.rowCount() == 0 && tables.individual.rowCount() == 0) {
         m_dialogs.message(m_window, u"Нет данных"_s);
         return;
@@ -96,8 +96,9 @@ void ReportController::showReport(const ReportTables &tables)
         // copy of the new; the preview shows the copy as the start of the build.
         m_job.release();
         refreshPreview();
+        prepare(tables, false);
         CopyProgress copying(m_preview);
-        prepare(tables, false, ReportJob::Rows::Copied, &copying);
+        m_job.copyRows(&copying);
         m_job.start();
         incomplete.dismiss();
     }
@@ -160,8 +161,11 @@ void ReportController::ensurePreview()
         return;
     }
     m_preview = new ReportPreview(m_dialogs, m_window);
-    connect(m_preview, &ReportPreview::pdfRequested, this, &ReportController::pdfRequested);
-    connect(m_preview, &ReportPreview::csvRequested, this, &ReportController::csvRequested);
+    // Started from the preview, an export's dialogs belong to the preview, which stays in front.
+    connect(m_preview, &ReportPreview::pdfRequested, this,
+            [this] { errorsink::guarded([this] { exportPdf(m_preview); }); });
+    connect(m_preview, &ReportPreview::csvRequested, this,
+            [this] { errorsink::guarded([this] { exportCsv(m_preview); }); });
     // Closing the window (or the program) ends its build: nobody looks at it, and the next
     // "Отчет" may start. The window is half destroyed when this comes, no longer a preview:
     // it is forgotten first, so that ending the build does not call it.
@@ -187,13 +191,32 @@ void ReportController::refreshPreview()
     }
 }
 
-void ReportController::exportReport(const ReportTables &tables, bool showReadings, FileDialog &dialog,
-                                    const ReportWriter &writer, Progress &progress, QWidget *owner)
+void ReportController::exportPdf(QWidget *owner)
 {
-    if (m_exporting)
-        return;
+    exportReport(m_sources.pdf, false, u"Экспорт в PDF"_s, owner);
+}
+
+void ReportController::exportCsv(QWidget *owner)
+{
+    exportReport(m_sources.csv, true, u"Экспорт в CSV"_s, owner);
+}
+
+void ReportController::exportReport(const ReportExport &target, bool showReadings, const QString &progressText,
+                                    QWidget *owner)
+{
     if (!owner)
         owner = m_window;
+    // With its dialogs and progress window gone, the window the export was started from is
+    // the one in front, whatever the window manager chose to activate meanwhile; after a failed
+    // build too, so that the error box comes over it.
+    const auto raiseOwner = qScopeGuard([owner] {
+        if (owner) {
+            owner->raise();
+            owner->activateWindow();
+        }
+    });
+    if (m_exporting)
+        return;
     const QScopedValueRollback<bool> exporting(m_exporting, true);
     // A previewed build still running is completed first: the export is about to prepare the
     // same layout and data source, and its dialog would let the slices run on changed ones.
@@ -204,48 +227,52 @@ void ReportController::exportReport(const ReportTables &tables, bool showReading
         incomplete.dismiss();
         endBuild(true);
     }
-    // The table is only checked before the dialog, which then comes at once; its rows are
-    // copied once the file is chosen. The dialog is modal: the tables stay as they are.
-    prepare(tables, showReadings, ReportJob::Rows::Borrowed);
+    // Prepared once, before the dialog, which then comes at once: the table is only checked
+    // here, and its rows are copied once the file is chosen. The dialog is modal: the tables
+    // stay as they are.
+    prepare(m_sources.tables(), showReadings);
     // The dialog adds its default extension to a bare name, before the existence check.
-    if (!dialog.execute(owner))
+    if (!target.dialog.execute(owner))
         return;
-    const QString fileName = dialog.fileName();
+    const QString fileName = target.dialog.fileName();
     if (!mayOverwrite(m_dialogs, owner, fileName))
         return;
-    if (!buildAndWrite(tables, showReadings, fileName, writer, progress))
+    ProgressWindow progress(progressText, owner);
+    // Its title bar shows the program's title, as the main window's does.
+    if (m_window)
+        progress.setWindowTitle(m_window->windowTitle());
+    if (!buildAndWrite(target.writer, fileName, progress))
         m_dialogs.message(owner, u"Ошибка сохранения файла!"_s);
 }
 
-bool ReportController::buildAndWrite(const ReportTables &tables, bool showReadings, const QString &fileName,
-                                     const ReportWriter &writer, Progress &progress)
+bool ReportController::buildAndWrite(const ReportWriter &writer, const QString &fileName, Progress &progress)
 {
-    std::unique_ptr<ReportOutput> output = writer(fileName);
-    // Decided once: the progress window lets the preview be closed while the build runs.
-    const bool keepPages = m_preview != nullptr;
+    // When the export ends and nothing shows its pages, their memory and that of the rows they
+    // were built from goes back.
+    const auto releaseUnshown = qScopeGuard([this] {
+        if (!m_preview)
+            m_job.release();
+    });
+    const bool opened = m_job.openOutput(writer(fileName));
+    // An open preview shows the new build also when its file cannot be created; without one,
+    // such a build is not worth making.
+    if (!opened && !m_preview)
+        return false;
     bool written = false;
     {
         auto incomplete = qScopeGuard([this] { endBuild(false); });
         // The pages an open preview shows are replaced by this build's: they and their rows go
         // before the rows are copied again.
-        if (keepPages) {
-            m_job.clearPages();
-            refreshPreview();
-        }
-        prepare(tables, showReadings, ReportJob::Rows::Copied, &progress);
-        if (keepPages) {
-            // The open preview shows what the export builds; the pages it keeps are written after.
-            m_job.start();
-            refreshPreview();
-            m_job.runToEnd(progress);
-        } else {
-            // Nothing shows the pages: each goes to the file once built, and none is kept.
-            written = m_job.stream(std::move(output), progress);
-        }
+        m_job.clearPages();
+        refreshPreview();
+        m_job.copyRows(&progress);
+        // The open preview shows the build as it goes; each page goes to the file as it closes.
+        m_job.start();
+        refreshPreview();
+        m_job.runToEnd(progress);
+        written = opened && m_job.finishOutput();
         incomplete.dismiss();
     }
     endBuild(true);
-    if (keepPages)
-        written = m_job.write(std::move(output), progress);
     return written;
 }

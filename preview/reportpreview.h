@@ -11,9 +11,9 @@ class QLabel;
 class PageSource;
 
 // The non-modal preview window "ЛИРАС": a toolbar (print, export menu with PDF and CSV,
-// one-click PDF, close) over the page view. The export entries only emit signals; the owner
-// connects them to the main window's export commands, which ask for the file. A print that
-// fails is reported in a message box. The window deletes itself when closed.
+// one-click PDF, close) over the page view. The export entries only emit signals; the report
+// controller that made the window runs its "PDF" and "CSV" on them, which ask for the file. A
+// print that fails is reported in a message box. The window deletes itself when closed.
 class ReportPreview : public QWidget
 {
     Q_OBJECT

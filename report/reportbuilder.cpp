@@ -4,7 +4,6 @@
 #include "report/reportoutput.h"
 #include "report/reportrows.h"
 #include "report/userdataset.h"
-#include "report/valueresolver.h"
 
 #include <stdexcept>
 
@@ -47,30 +46,20 @@ CompiledReport::Band compile(const ReportBand &band, StyleTable &styles)
     return compiled;
 }
 
-// The memo's text for the record valueOf reads (field index → text); built in scratch unless
-// the memo is one reference, whose text is taken where it lies.
-template <typename ValueOf>
-QStringView expand(const CompiledReport::Memo &memo, QString &scratch, const ValueOf &valueOf)
+// The memo's text for the record; built in scratch unless the memo is one reference, whose text
+// is taken where it lies.
+QStringView expand(const CompiledReport::Memo &memo, QString &scratch, const ValueResolver &resolver, int record)
 {
     if (memo.segments.size() == 1 && memo.segments.front().field >= 0)
-        return valueOf(memo.segments.front().field);
+        return resolver.value(record, memo.segments.front().field);
     scratch.clear();
     for (const CompiledReport::Segment &s : memo.segments) {
         if (!s.isField)
             scratch += s.literal;
         else if (s.field >= 0) // a name that is no field leaves the engine's empty value
-            scratch += valueOf(s.field);
+            scratch += resolver.value(record, s.field);
     }
     return scratch;
-}
-
-// Adds the band's boxes to the page, the band's top topPx from the page's.
-template <typename ValueOf>
-void printBand(PreparedPage &page, const CompiledReport::Band &band, double topPx, QString &scratch,
-               const ValueOf &valueOf)
-{
-    for (const CompiledReport::Memo &c : band.memos)
-        page.addBox(c.style, c.leftPx, topPx + c.topPx, c.widthPx, c.heightPx, expand(c, scratch, valueOf));
 }
 
 } // namespace
@@ -92,7 +81,9 @@ const PreparedPage &ReportPages::page(int index) const
         const CompiledReport::Band &compiled =
             band == kTitleBand ? report.title : band == kHeaderBand ? report.header : report.data;
         const int record = band - kFirstDataBand;
-        printBand(page, compiled, cursorPx, scratch, [&](int field) { return m_rows->value(record, field); });
+        for (const CompiledReport::Memo &c : compiled.memos)
+            page.addBox(c.style, c.leftPx, cursorPx + c.topPx, c.widthPx, c.heightPx,
+                        expand(c, scratch, *m_resolver, record));
         cursorPx += compiled.heightPx;
     }
     m_made = std::move(page);
@@ -101,48 +92,33 @@ const PreparedPage &ReportPages::page(int index) const
     return m_made;
 }
 
-ReportBuilder::ReportBuilder(const ReportLayout &layout, UserDataSet &dataSet, const ValueResolver &resolver,
-                             PreparedReport &out, ReportOutput *output)
-    : m_layout(layout), m_dataSet(dataSet), m_resolver(&resolver), m_printed(&out), m_output(output),
-      m_pages(m_ownPages)
-{
-}
-
-ReportBuilder::ReportBuilder(const ReportLayout &layout, UserDataSet &dataSet, std::shared_ptr<const ReportRows> rows,
-                             ReportPages &out)
-    : m_layout(layout), m_dataSet(dataSet), m_rows(std::move(rows)), m_pages(out)
+ReportBuilder::ReportBuilder(const ReportLayout &layout, UserDataSet &dataSet, ValueResolver resolver,
+                             ReportPages &out, ReportOutput *output)
+    : m_layout(layout), m_dataSet(dataSet), m_resolver(std::move(resolver)), m_pages(out), m_output(output)
 {
 }
 
 void ReportBuilder::place(const CompiledReport::Band &band)
 {
-    const double pageHeightPx = m_report->pageHeightPx;
-    if (m_cursorPx + band.heightPx > pageHeightPx + kFitTolerancePx && m_cursorPx > 0) {
+    if (m_cursorPx + band.heightPx > m_report->pageHeightPx + kFitTolerancePx && m_cursorPx > 0) {
+        closePage();
         m_pages.m_pageStarts.push_back(m_pages.m_bandsLaidOut);
         m_cursorPx = 0;
-        if (m_printed) {
-            if (m_output) {
-                m_output->addPage(m_printed->pages.back());
-                m_printed->pages.pop_back();
-            }
-            // A later page is all data lines: size it once instead of growing it box by box.
-            const auto linesPerPage = std::size_t((pageHeightPx + kFitTolerancePx) / band.heightPx);
-            m_printed->pages.emplace_back(m_report->styles).reserve(linesPerPage * band.memos.size(), 0);
-        }
     }
-    if (m_printed)
-        printBand(m_printed->pages.back(), band, m_cursorPx, m_value, [this](int field) { return m_resolver->value(field); });
     m_cursorPx += band.heightPx;
     ++m_pages.m_bandsLaidOut;
+}
+
+void ReportBuilder::closePage()
+{
+    if (m_output)
+        m_output->addPage(m_pages.page(m_pages.pageCount() - 1));
 }
 
 void ReportBuilder::finish()
 {
     m_finished = true;
-    if (m_output) {
-        m_output->addPage(m_printed->pages.back());
-        m_printed->pages.pop_back();
-    }
+    closePage();
 }
 
 void ReportBuilder::start()
@@ -158,16 +134,11 @@ void ReportBuilder::start()
 
     m_pages = ReportPages();
     m_pages.m_report = m_report;
-    m_pages.m_rows = m_rows;
+    m_pages.m_resolver = m_resolver;
     m_pages.m_pageStarts.push_back(kTitleBand);
     m_cursorPx = 0;
     m_recordsBuilt = 0;
     m_finished = false;
-    if (m_printed) {
-        m_printed->pages.clear();
-        m_printed->pages.emplace_back(m_report->styles)
-            .reserve(m_report->title.memos.size() + m_report->header.memos.size(), 0);
-    }
 
     place(m_report->title);
     m_dataSet.first();

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "report/preparedpage.h"
+#include "report/valueresolver.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct ReportBand;
 class ReportLayout;
 class ReportOutput;
-class ReportRows;
 class UserDataSet;
-class ValueResolver;
 
 // The layout's bands as one build prints them: visible memos only, each text split into
 // literals and field references. Shared by the pages of the build, never changed.
@@ -46,10 +46,10 @@ struct CompiledReport
     double pageHeightPx = 0;
 };
 
-// The pages of a build that lays them out only: each page is made when it is asked for, from
-// the rows the build read, with the boxes and texts a build printing every page gives it.
-// A page costs 4 bytes until then, so a report of a million records holds its rows and little
-// more. Later changes of the layout or a new preparation do not reach these pages.
+// The pages of a build: each page is made when it is asked for, from the rows the build read,
+// through the build's value resolver. A page costs 4 bytes until then, so a report of a million
+// records holds its rows and little more. Later changes of the layout or a new preparation do
+// not reach these pages.
 class ReportPages final : public PageSource
 {
 public:
@@ -63,7 +63,7 @@ private:
     friend class ReportBuilder;
 
     std::shared_ptr<const CompiledReport> m_report;
-    std::shared_ptr<const ReportRows> m_rows;
+    std::optional<ValueResolver> m_resolver;
     // The bands in print order: the title, the header when there are records, then one data
     // line per record; each page's first band, and how many are laid out.
     std::vector<int> m_pageStarts;
@@ -82,43 +82,35 @@ private:
 class ReportBuilder
 {
 public:
-    // Prints every page as it is laid out. With an output, each page goes there once it is
-    // complete and out keeps only the page being filled; without one, out keeps every page.
-    ReportBuilder(const ReportLayout &layout, UserDataSet &dataSet, const ValueResolver &resolver,
-                  PreparedReport &out, ReportOutput *output = nullptr);
-    // Lays the pages out into out, which makes each from rows (those of the data source's
-    // records) when it is asked for.
-    ReportBuilder(const ReportLayout &layout, UserDataSet &dataSet, std::shared_ptr<const ReportRows> rows,
-                  ReportPages &out);
+    // Lays the pages out into out, which makes each through the resolver when it is asked for.
+    // With an output, each page is also made and handed to it as the page closes: when the
+    // next line does not fit, and when the last record is laid out.
+    ReportBuilder(const ReportLayout &layout, UserDataSet &dataSet, ValueResolver resolver, ReportPages &out,
+                  ReportOutput *output = nullptr);
 
-    // Discards the pages in out, prints the title and moves to the first record. Memo
+    // Discards the pages in out, lays out the title and moves to the first record. Memo
     // visibility, texts and styles are read here; later changes of the layout wait for the
     // next build, and the pages never refer back to it.
     void start();
-    // Prints up to maxRecords data lines; true once the last record is printed (and its page
-    // handed to the output). Errors of the resolver propagate; the pages printed so far stay.
+    // Lays out up to maxRecords data lines; true once the last record is laid out (and its page
+    // handed to the output). Errors of the resolver propagate; the pages laid out so far stay.
     bool step(int maxRecords);
 
     bool finished() const { return m_finished; }
     int recordsBuilt() const { return m_recordsBuilt; }
 
 private:
-    // Lays out the next band, and prints it when this build prints its pages.
+    // Lays out the next band, closing the page first when the band does not fit.
     void place(const CompiledReport::Band &band);
+    // Hands the last page to the output, if any.
+    void closePage();
     void finish();
 
     const ReportLayout &m_layout;
     UserDataSet &m_dataSet;
-    // A printing build: where its pages go and where its texts come from.
-    const ValueResolver *m_resolver = nullptr;
-    PreparedReport *m_printed = nullptr;
-    ReportOutput *m_output = nullptr;
-    QString m_value; // the text of the memo being expanded
-    // A build that lays out only: its rows, shared with the pages.
-    std::shared_ptr<const ReportRows> m_rows;
-    // The layout of the pages; a printing build keeps one of its own.
-    ReportPages m_ownPages;
+    ValueResolver m_resolver;
     ReportPages &m_pages;
+    ReportOutput *m_output;
     std::shared_ptr<const CompiledReport> m_report;
     double m_cursorPx = 0;
     int m_recordsBuilt = 0;

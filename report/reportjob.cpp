@@ -7,6 +7,8 @@
 #include "report/reportpreparation.h"
 #include "tables/cellsource.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // Rows copied between two progress updates of a copy.
@@ -54,27 +56,36 @@ private:
 ReportJob::ReportJob() = default;
 ReportJob::~ReportJob() = default;
 
-void ReportJob::prepare(const CellSource &table, TableKind kind, bool showReadings, const QString &dateText,
-                        Rows rows, Progress *copying)
+void ReportJob::prepare(const CellSource &table, TableKind kind, bool showReadings, const QString &dateText)
 {
     prepareReport(m_layout, m_dataSet, dateText, showReadings, table.rowCount());
-    if (rows == Rows::Borrowed)
-        m_rows = std::make_shared<const ReportRows>(ReportRows::borrow(table, kind, showReadings));
-    else if (copying)
-        m_rows = std::make_shared<const ReportRows>(ReportRows::capture(CountedTable(table, *copying), kind, showReadings));
-    else
-        m_rows = std::make_shared<const ReportRows>(ReportRows::capture(table, kind, showReadings));
+    m_rows = std::make_shared<const ReportRows>(ReportRows::borrow(table, kind, showReadings));
+    m_table = &table;
+    m_kind = kind;
+    m_showReadings = showReadings;
 }
 
-void ReportJob::start(ReportOutput *output)
+void ReportJob::copyRows(Progress *copying)
+{
+    ReportRows rows = copying ? ReportRows::capture(CountedTable(*m_table, *copying), m_kind, m_showReadings)
+                              : ReportRows::capture(*m_table, m_kind, m_showReadings);
+    m_rows = std::make_shared<const ReportRows>(std::move(rows));
+}
+
+bool ReportJob::openOutput(std::unique_ptr<ReportOutput> output)
+{
+    abandon();
+    m_output = std::make_unique<BackgroundOutput>(std::move(output));
+    if (m_output->open())
+        return true;
+    m_output.reset();
+    return false;
+}
+
+void ReportJob::start()
 {
     m_pages = ReportPages();
-    if (output) {
-        m_resolver.emplace(*m_rows, m_dataSet);
-        m_builder = std::make_unique<ReportBuilder>(m_layout, m_dataSet, *m_resolver, m_printing, output);
-    } else {
-        m_builder = std::make_unique<ReportBuilder>(m_layout, m_dataSet, m_rows, m_pages);
-    }
+    m_builder = std::make_unique<ReportBuilder>(m_layout, m_dataSet, ValueResolver(m_rows), m_pages, m_output.get());
     m_builder->start();
 }
 
@@ -91,9 +102,19 @@ void ReportJob::runToEnd(Progress &progress)
     progress.setValue(m_builder->recordsBuilt());
 }
 
-void ReportJob::abandon()
+bool ReportJob::finishOutput()
 {
     m_builder.reset();
+    const bool finished = m_output->finish();
+    m_output.reset();
+    return finished;
+}
+
+void ReportJob::abandon()
+{
+    // The builder hands its pages to the output: it goes first.
+    m_builder.reset();
+    m_output.reset();
 }
 
 void ReportJob::release()
@@ -114,18 +135,12 @@ int ReportJob::recordsBuilt() const
 
 bool ReportJob::stream(std::unique_ptr<ReportOutput> output, Progress &progress)
 {
-    // The pages are written on a second thread while the next ones are built.
-    BackgroundOutput background(std::move(output));
-    if (!background.open())
+    if (!openOutput(std::move(output)))
         return false;
-    start(&background);
+    // A build that fails leaves no file.
+    auto failed = qScopeGuard([this] { abandon(); });
+    start();
     runToEnd(progress);
-    abandon();
-    return background.finish();
-}
-
-bool ReportJob::write(std::unique_ptr<ReportOutput> output, Progress &progress) const
-{
-    BackgroundOutput background(std::move(output));
-    return writeReport(background, m_pages, progress);
+    failed.dismiss();
+    return finishOutput();
 }

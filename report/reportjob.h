@@ -1,19 +1,17 @@
 #pragma once
 
-#include "report/preparedpage.h"
 #include "report/reportbuilder.h"
 #include "report/reportlayout.h"
 #include "report/reportoutput.h"
 #include "report/reportrows.h"
 #include "report/userdataset.h"
-#include "report/valueresolver.h"
 #include "tables/tablekind.h"
 
 #include <QString>
 
 #include <memory>
-#include <optional>
 
+class BackgroundOutput;
 class CellSource;
 class Progress;
 
@@ -34,41 +32,45 @@ public:
     ReportJob(const ReportJob &) = delete;
     ReportJob &operator=(const ReportJob &) = delete;
 
-    // How a build reads the table: from a copy taken now, so that later changes of the table
-    // wait for the next build (the window), or from the table itself, which must then stay as
-    // it is until the build ends (the command line).
-    enum class Rows { Copied, Borrowed };
-
     // The steps every report command takes before it builds (dateText into `Memo40`, `Memo42`
-    // shown only with showReadings, one record per row), then the table's rows as rows says.
-    // Raises the table's AppError when it lacks a column the report reads; the rows of the
-    // last preparation stay then. A copy of many rows counts the rows copied on copying, if
+    // shown only with showReadings, one record per row). The table's rows are read where they
+    // are, as the build asks for them: the table must stay as it is until the build ends, or
+    // its rows be copied first. Raises the table's AppError when it lacks a column the report
+    // reads; the rows of the last preparation stay then.
+    void prepare(const CellSource &table, TableKind kind, bool showReadings, const QString &dateText);
+    // Copies the rows of the table prepared last, so that later changes of the table wait for
+    // the next build (the window). A copy of many rows counts the rows copied on copying, if
     // given, so that a window can repaint while it is taken.
-    void prepare(const CellSource &table, TableKind kind, bool showReadings, const QString &dateText,
-                 Rows rows = Rows::Copied, Progress *copying = nullptr);
+    void copyRows(Progress *copying = nullptr);
 
-    // Starts a build of what was prepared last, discarding the pages kept so far. With an
-    // output, each page is printed and goes there once complete, and no page is kept.
-    void start(ReportOutput *output = nullptr);
+    // Creates the file the next build writes, through an output that writes each page on a
+    // second thread while the next is built; false when it cannot be created. A build under
+    // way ends first.
+    bool openOutput(std::unique_ptr<ReportOutput> output);
+    // Starts a build of what was prepared last, discarding the pages kept so far. With an open
+    // output, each page also goes there as it closes.
+    void start();
     // Builds up to maxRecords records; true once the build is complete. An error of the build
     // propagates; the build then stays unfinished until abandon().
     bool step(int maxRecords);
     // Builds the rest in slices, progress counting records after each one.
     void runToEnd(Progress &progress);
-    // Ends the build, complete or not; the pages kept so far stay.
+    // Completes the file of the build that has built its last record and puts it in place of
+    // the target, ending the build; false when anything failed, and then the target stays as it
+    // was.
+    bool finishOutput();
+    // Ends the build, complete or not; the pages kept so far stay. An open output is dropped
+    // without its file.
     void abandon();
     void clearPages() { m_pages = ReportPages(); }
     // Lets go of the pages and of the rows of the last preparation, when nothing shows them.
     void release();
 
-    // Builds what was prepared last page by page into the output, which writes each page on
-    // a second thread while the next is built, and completes the file; false when the file
-    // cannot be created (nothing is built then) or written. A build error propagates and no
+    // Opens the output, builds what was prepared last into it to the end and finishes it; the
+    // pages stay kept as those of any build. False when the file cannot be created (nothing is
+    // built then, and the pages kept so far stay) or written. A build error propagates and no
     // file is left.
     bool stream(std::unique_ptr<ReportOutput> output, Progress &progress);
-    // Writes the pages kept, made one after the other here and written on a second thread,
-    // progress counting pages; false as writeReport.
-    bool write(std::unique_ptr<ReportOutput> output, Progress &progress) const;
 
     bool isBuilding() const { return m_builder != nullptr; }
     // True when the build under way has built its last record.
@@ -83,10 +85,12 @@ public:
 private:
     ReportLayout m_layout;
     UserDataSet m_dataSet;
+    // The table prepared last, as its rows are copied.
+    const CellSource *m_table = nullptr;
+    TableKind m_kind = TableKind::Basic;
+    bool m_showReadings = false;
     std::shared_ptr<const ReportRows> m_rows;
-    // A build that prints its pages: the resolver it reads and the page it fills.
-    std::optional<ValueResolver> m_resolver;
-    PreparedReport m_printing;
     ReportPages m_pages;
+    std::unique_ptr<BackgroundOutput> m_output;
     std::unique_ptr<ReportBuilder> m_builder;
 };

@@ -35,9 +35,9 @@ public:
     // The report columns of every row; the readings field only when withReadings (it is
     // read only while its memo is visible). Raises the table's AppError when it lacks a column.
     static ReportRows capture(const CellSource &table, TableKind kind, bool withReadings);
-    // The same texts read from the table as a build asks for them, one row held at a time, for
-    // a caller whose table stays as it is until the build ends (the command line): nothing is
-    // copied ahead. The table must outlive the rows. A missing column raises here already.
+    // The same texts read from the table as a build asks for them, one row held at a time:
+    // nothing is copied ahead. The table must outlive the rows and stay as it is while they are
+    // read (the command line's does). A missing column raises here already.
     static ReportRows borrow(const CellSource &table, TableKind kind, bool withReadings);
 
     int rowCount() const { return m_rowCount; }

@@ -1,16 +1,15 @@
 #include "report/valueresolver.h"
 
 #include "report/reportrows.h"
-#include "report/userdataset.h"
 
-void ValueResolver::frxReport1GetValue(QStringView varName, QString &value) const
+void ValueResolver::frxReport1GetValue(QStringView varName, QString &value, int recNo) const
 {
     const int field = reportfields::indexOf(varName);
     if (field >= 0)
-        value = this->value(field).toString();
+        value = this->value(recNo, field).toString();
 }
 
-QStringView ValueResolver::value(int field) const
+QStringView ValueResolver::value(int recNo, int field) const
 {
-    return m_rows.value(m_dataSet.recNo(), field);
+    return m_rows->value(recNo, field);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-// The rows of the CSV export's worked example, the tables that hold them and the lines the
-// file shows for them, shared by the writer and the export command tests.
+// The rows of the CSV export's worked example, the tables that hold them and the files that
+// show them, shared by the writer and the export command tests.
 
 #include "tests/support/faketable.h"
-
-#include "platform/ansicodepage.h"
+#include "tests/support/testfiles.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 #include <vector>
@@ -58,35 +58,34 @@ inline FakeTable table(const std::vector<Fields> &rows, Table kind)
 }
 
 inline const QString kDate = u"09.12.2026"_s;
-inline const QString kTitleLine = u"ЛИРАС-Д7;;09.12.2026;;;"_s;
-inline const QString kTitleOnlyLine = u"ЛИРАС-Д7;09.12.2026"_s;
-inline const QString kHeaderLine =
-    u"№;Дата;Время;Инд.зав-сть;Видпрозвуч.;Типизделия;Материал;Кс;V, м/с;T, мкс;L, мм;"
-    u"Т0, мкс;Т1, мкс;h, мм;R, МПа;A, дБ;;Коррекцияпо W;;W, %;E, ГПа"_s;
-inline const QString kRow1FirstPage =
-    u"1;15.03.2019;10:25;2;Сквозное;Балка;Тяжелыйбетон;1,05;4120;48,5;200;10,2;58,7;200;"
-    u"32,4;;;Нет;;2,5;38,1;\";4120;4135;4128;;;;;;;;;;;;\";"_s;
-inline const QString kRow2FirstPage =
-    u"2;15.03.2019;10:31;2;Сквозное;Балка;Бетон;1,05;4090;48,9;200;10,2;59,1;200;31,8;;;Нет;;;37,6;;"_s;
-inline const QString kRow1LaterPage =
-    u"1;15.03.2019;10:25;2;Сквозное;Балка;Тяжелыйбетон;1,05;4120;48,5;200;10,2;58,7;200;"
-    u"32,4;;Нет;2,5;38,1;\";4120;4135;4128;;;;;;;;;;;;\""_s;
-inline const QString kRow2LaterPage =
-    u"2;15.03.2019;10:31;2;Сквозное;Балка;Бетон;1,05;4090;48,9;200;10,2;59,1;200;31,8;;Нет;;37,6;"_s;
 
-// The expected file from its lines: CR LF after each, in the code page.
-inline QByteArray fileOf(const QStringList &lines, const AnsiCodePage &ansi)
+// The bytes of an expected file under tests/csv/data/, written in Windows-1251 on kDate:
+// "worked_example.csv" (title, empty line, header and the two rows on a first page),
+// "worked_example_later_page.csv" (the two rows on a later page) and "title_only.csv" (the
+// file of an empty active table).
+inline QByteArray expectedFile(const QString &name)
 {
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += ansi.encode(line) + "\r\n";
-    return bytes;
+    return testfiles::contents(testfiles::sourcePath(u"tests/csv/data/"_s + name));
 }
 
-// The worked example's whole file: title, empty line, header and the two rows.
-inline QByteArray workedExample(const AnsiCodePage &ansi)
+// A file's lines, each without its CR LF.
+inline QList<QByteArray> linesOf(const QByteArray &file)
 {
-    return fileOf({kTitleLine, QString(), kHeaderLine, kRow1FirstPage, kRow2FirstPage}, ansi);
+    QList<QByteArray> lines = file.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    for (QByteArray &line : lines)
+        line.chop(1); // the CR
+    return lines;
+}
+
+// The file of the lines: CR LF after each.
+inline QByteArray fileOf(const QList<QByteArray> &lines)
+{
+    QByteArray bytes;
+    for (const QByteArray &line : lines)
+        bytes += line + "\r\n";
+    return bytes;
 }
 
 } // namespace csvexample

@@ -3,12 +3,8 @@
 #include "csv/csvwriter.h"
 #include "platform/codepages.h"
 #include "platform/progress.h"
-#include "report/reportbuilder.h"
-#include "report/reportlayout.h"
-#include "report/reportpreparation.h"
-#include "report/reportrows.h"
-#include "report/userdataset.h"
-#include "report/valueresolver.h"
+#include "tests/report/reportfixture.h"
+#include "tests/support/progressrecorder.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/writefaults.h"
 
@@ -125,42 +121,18 @@ private:
     });
 };
 
-// The same rows built by the report builder from a basic table, as the CSV command does.
-class BuiltReport
-{
-public:
-    BuiltReport(const std::vector<Fields> &rows, const QString &date)
-    {
-        const FakeTable table = csvexample::table(rows, Table::Basic);
-        prepareReport(m_layout, m_dataSet, date, true, table.rowCount());
-        m_rows = ReportRows::capture(table, TableKind::Basic, true);
-        const ValueResolver resolver(m_rows, m_dataSet);
-        ReportBuilder builder(m_layout, m_dataSet, resolver, report);
-        builder.start();
-        while (!builder.step(1000)) {
-        }
-    }
-
-    PreparedReport report;
-
-private:
-    ReportLayout m_layout;
-    UserDataSet m_dataSet;
-    ReportRows m_rows;
-};
-
 enum class Source { Hand, Builder };
 
 // Builds the report from the rows, writes it and returns the file's bytes.
 class Export
 {
 public:
-    Export(Source source, const std::vector<Fields> &rows, const QString &date = kDate)
+    Export(Source source, const std::vector<Fields> &rows)
     {
         if (source == Source::Hand)
-            m_hand = std::make_unique<HandReport>(rows, date);
+            m_hand = std::make_unique<HandReport>(rows, kDate);
         else
-            m_built = std::make_unique<BuiltReport>(rows, date);
+            m_built = std::make_unique<BuiltReport>(csvexample::table(rows, Table::Basic), true);
     }
 
     const PreparedReport &report() const { return m_hand ? m_hand->report : m_built->report; }
@@ -168,25 +140,6 @@ public:
 private:
     std::unique_ptr<HandReport> m_hand;
     std::unique_ptr<BuiltReport> m_built;
-};
-
-QList<QByteArray> linesOf(const QByteArray &file)
-{
-    QList<QByteArray> lines = file.split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    for (QByteArray &line : lines)
-        line.chop(1); // the CR
-    return lines;
-}
-
-class RecordingProgress final : public Progress
-{
-public:
-    void setMaximum(int maximum) override { maxima.push_back(maximum); }
-    void setValue(int value) override { values.push_back(value); }
-    std::vector<int> maxima;
-    std::vector<int> values;
 };
 
 } // namespace
@@ -251,34 +204,36 @@ void TestCsvWriter::writesTheReport_data()
 {
     QTest::addColumn<Source>("source");
     QTest::addColumn<std::vector<Fields>>("rows");
-    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QList<QByteArray>>("expected"); // the file's lines
 
+    // Title, empty line, header, then the two example rows on a first page.
+    const QList<QByteArray> example = linesOf(expectedFile(u"worked_example.csv"_s));
+    QCOMPARE(example.size(), 5);
+    const QList<QByteArray> firstPageTop = example.first(3);
     std::vector<Fields> fillers;
-    QStringList fillerLines;
+    QList<QByteArray> fillerLines;
     for (int n = 1; n <= 34; ++n) {
         fillers.push_back(fillerRow(n));
-        fillerLines << firstPageLine(fillers.back());
+        fillerLines << m_ansi->encode(firstPageLine(fillers.back()));
     }
-    const QStringList firstPageTop{kTitleLine, QString(), kHeaderLine};
 
     for (const auto &[name, source] : {std::pair{"hand", Source::Hand}, std::pair{"builder", Source::Builder}}) {
-        QTest::addRow("%s: worked example", name)
-            << source << std::vector<Fields>{row1(), row2()}
-            << firstPageTop + QStringList{kRow1FirstPage, kRow2FirstPage};
+        QTest::addRow("%s: worked example", name) << source << std::vector<Fields>{row1(), row2()} << example;
 
         QTest::addRow("%s: empty active table gives the title alone", name)
-            << source << std::vector<Fields>{} << QStringList{kTitleOnlyLine};
+            << source << std::vector<Fields>{} << linesOf(expectedFile(u"title_only.csv"_s));
 
         std::vector<Fields> rows35 = fillers;
         rows35.push_back(fillerRow(35));
         QTest::addRow("%s: 35th row in the later-page form", name)
-            << source << rows35 << firstPageTop + fillerLines + QStringList{laterPageLine(rows35.back())};
+            << source << rows35
+            << firstPageTop + fillerLines + QList<QByteArray>{m_ansi->encode(laterPageLine(rows35.back()))};
 
         std::vector<Fields> rows36 = fillers;
         rows36.push_back(row1());
         rows36.push_back(row2());
         QTest::addRow("%s: the example rows on page 2", name)
-            << source << rows36 << firstPageTop + fillerLines + QStringList{kRow1LaterPage, kRow2LaterPage};
+            << source << rows36 << firstPageTop + fillerLines + linesOf(expectedFile(u"worked_example_later_page.csv"_s));
     }
 }
 
@@ -286,21 +241,19 @@ void TestCsvWriter::writesTheReport()
 {
     QFETCH(Source, source);
     QFETCH(std::vector<Fields>, rows);
-    QFETCH(QStringList, expected);
+    QFETCH(QList<QByteArray>, expected);
 
     const Export build(source, rows);
     NullProgress progress;
     const QString fileName = path(u"report.csv"_s);
     QVERIFY(writeCsv(fileName, build.report(), *m_ansi, progress));
     const QByteArray file = testfiles::contents(fileName);
-    const QByteArray expectedFile = fileOf(expected, *m_ansi);
     // Line by line first, so a failure names the line.
     const QList<QByteArray> lines = linesOf(file);
-    const QList<QByteArray> expectedLines = linesOf(expectedFile);
-    for (qsizetype i = 0; i < std::min(lines.size(), expectedLines.size()); ++i)
-        QCOMPARE(m_ansi->decode(lines[i]), m_ansi->decode(expectedLines[i]));
-    QCOMPARE(lines.size(), expectedLines.size());
-    QCOMPARE(file, expectedFile);
+    for (qsizetype i = 0; i < std::min(lines.size(), expected.size()); ++i)
+        QCOMPARE(m_ansi->decode(lines[i]), m_ansi->decode(expected[i]));
+    QCOMPARE(lines.size(), expected.size());
+    QCOMPARE(file, fileOf(expected));
 }
 
 void TestCsvWriter::workedExampleBytes_data()
@@ -332,10 +285,10 @@ void TestCsvWriter::reportsProgressPerPage()
         rows.push_back(fillerRow(n));
     const Export build(Source::Hand, rows); // 34 + 38 + 8 lines
     QCOMPARE(build.report().pages.size(), std::size_t(3));
-    RecordingProgress progress;
+    ProgressRecorder progress;
     QVERIFY(writeCsv(path(u"progress.csv"_s), build.report(), *m_ansi, progress));
-    QCOMPARE(progress.maxima, (std::vector<int>{3}));
-    QCOMPARE(progress.values, (std::vector<int>{1, 2, 3}));
+    QCOMPARE(progress.maxima, QList<int>{3});
+    QCOMPARE(progress.values, (QList<int>{1, 2, 3}));
 }
 
 void TestCsvWriter::failsWithoutPartialFile()
@@ -378,7 +331,7 @@ void TestCsvWriter::replacesALongerFileWhole()
     const Export build(Source::Hand, {});
     NullProgress progress;
     QVERIFY(writeCsv(fileName, build.report(), *m_ansi, progress));
-    QCOMPARE(testfiles::contents(fileName), fileOf({kTitleOnlyLine}, *m_ansi));
+    QCOMPARE(testfiles::contents(fileName), expectedFile(u"title_only.csv"_s));
 }
 
 void TestCsvWriter::onlyCoordinateDifferencesMatter()
@@ -394,7 +347,7 @@ void TestCsvWriter::onlyCoordinateDifferencesMatter()
     NullProgress progress;
     const QString fileName = path(u"shifted.csv"_s);
     QVERIFY(writeCsv(fileName, shifted, *m_ansi, progress));
-    QCOMPARE(testfiles::contents(fileName), workedExample(*m_ansi));
+    QCOMPARE(testfiles::contents(fileName), expectedFile(u"worked_example.csv"_s));
 }
 
 QTEST_APPLESS_MAIN(TestCsvWriter)

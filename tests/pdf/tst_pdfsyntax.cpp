@@ -1,3 +1,5 @@
+// The PDF writer's smallest pieces: numbers, literal strings, names and glyph names as PDF spells them.
+
 #include "pdf/pdfglyphnames.h"
 #include "pdf/pdfsyntax.h"
 

@@ -1,3 +1,5 @@
+// The text of written PDFs read back: every value in its cell, exactly, whatever characters it holds.
+
 #include "tests/report/reportfixture.h"
 #include "tst_pdfsupport.h"
 

@@ -4,6 +4,7 @@
 #include "pdf/pdfwriter.h"
 #include "platform/progress.h"
 #include "report/fontmetrics.h"
+#include "tests/support/progressrecorder.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/writefaults.h"
 
@@ -17,19 +18,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace pdftest;
-
-namespace {
-
-class RecordingProgress final : public Progress
-{
-public:
-    int maximum = -1;
-    QList<int> values;
-    void setMaximum(int m) override { maximum = m; }
-    void setValue(int v) override { values.append(v); }
-};
-
-} // namespace
 
 class TestPdfWriter : public QObject
 {
@@ -385,9 +373,9 @@ void TestPdfWriter::progressCountsPages()
 {
     const BuiltReport built(basicTable(120), false); // 34 + 38 + 38 + 10: four pages
     QCOMPARE(built.report.pages.size(), std::size_t(4));
-    RecordingProgress progress;
+    ProgressRecorder progress;
     QVERIFY(writePdf(m_dir->filePath(u"p.pdf"_s), built.report, progress));
-    QCOMPARE(progress.maximum, 4);
+    QCOMPARE(progress.maxima, QList<int>{4});
     QCOMPARE(progress.values, (QList<int>{1, 2, 3, 4}));
 }
 

@@ -1,10 +1,8 @@
+// The "CSV" command from its dialog to the file's bytes, with the real writer.
+
 #include "tests/csv/tst_csvexample.h"
 
-#include "csv/csvwriter.h"
-#include "platform/progress.h"
-#include "platform/ui/fakeplatform.h"
-#include "preview/reportcontroller.h"
-#include "preview/reportpreview.h"
+#include "tests/preview/reportcommands.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/writefaults.h"
 
@@ -43,42 +41,17 @@ private slots:
     void individualTableActive();
 
 private:
-    // Runs the command on the tables with one scripted file answer and one confirmation.
-    void runCsvCommand(const ReportTables &tables, const QString &answer, bool replace);
-
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<ReportController> m_controller;
-    std::unique_ptr<FileDialog> m_saveDialog2;
+    std::unique_ptr<ReportCommands> m_commands;
 };
 
 void TestCsvExport::init()
 {
-    m_platform = std::make_unique<FakePlatform>(1251);
-    m_controller = std::make_unique<ReportController>(m_platform->dialogs, m_platform->regional, nullptr);
-    m_controller->setClock([] { return QDate(2026, 12, 9); });
-    // Set up as the main window sets up its CSV save dialog.
-    m_saveDialog2 = m_platform->dialogs.createFileDialog(FileDialog::Kind::Save);
-    m_saveDialog2->setTitle(u"Сохранить в CSV"_s);
-    m_saveDialog2->setFilter(u"Excel files (*.csv)|*.csv"_s);
-    m_saveDialog2->setDefaultExtension(u"csv"_s);
+    m_commands = std::make_unique<ReportCommands>();
 }
 
 void TestCsvExport::cleanup()
 {
-    m_saveDialog2.reset();
-    m_controller.reset();
-    m_platform.reset();
-}
-
-void TestCsvExport::runCsvCommand(const ReportTables &tables, const QString &answer, bool replace)
-{
-    m_platform->dialogs.fileAnswers.enqueue(answer);
-    m_platform->dialogs.confirmAnswers.enqueue(replace);
-    const AnsiCodePage &ansi = *m_platform->ansi;
-    NullProgress progress;
-    m_controller->exportReport(
-        tables, true, *m_saveDialog2,
-        [&ansi](const QString &fileName) { return std::make_unique<CsvOutput>(fileName, ansi); }, progress);
+    m_commands.reset();
 }
 
 void TestCsvExport::exportPaths_data()
@@ -115,25 +88,25 @@ void TestCsvExport::exportPaths()
     const FakeTable basic = table({row1(), row2()}, Table::Basic);
     const FakeTable individual(TableKind::Individual);
 
-    runCsvCommand({basic, individual, TableKind::Basic}, answer.isEmpty() ? QString() : dir.filePath(answer), replace);
+    m_commands->exportCsv({basic, individual, TableKind::Basic}, answer.isEmpty() ? QString() : dir.filePath(answer), replace);
 
     if (existing.isNull())
-        QVERIFY(m_platform->dialogs.confirmations().isEmpty());
+        QVERIFY(m_commands->platform.dialogs.confirmations().isEmpty());
     else
-        QCOMPARE(m_platform->dialogs.confirmations(),
+        QCOMPARE(m_commands->platform.dialogs.confirmations(),
                  QStringList{u"Файл "_s + targetPath + u" существует! Перезаписать?"_s});
-    QVERIFY(m_platform->dialogs.messages().isEmpty()); // success shows nothing
+    QVERIFY(m_commands->platform.dialogs.messages().isEmpty()); // success shows nothing
     switch (outcome) {
     case Outcome::NoFile:
         QVERIFY(!QFile::exists(targetPath));
-        QCOMPARE(m_controller->preparedReport().pageCount(), 0); // nothing built either
+        QCOMPARE(m_commands->controller.preparedReport().pageCount(), 0); // nothing built either
         break;
     case Outcome::OldFile:
         QCOMPARE(testfiles::contents(targetPath), existing);
-        QCOMPARE(m_controller->preparedReport().pageCount(), 0);
+        QCOMPARE(m_commands->controller.preparedReport().pageCount(), 0);
         break;
     case Outcome::Csv:
-        QCOMPARE(testfiles::contents(targetPath), workedExample(*m_platform->ansi));
+        QCOMPARE(testfiles::contents(targetPath), expectedFile(u"worked_example.csv"_s));
         break;
     }
     // Nothing else appears in the folder: no file under the typed name, no temporary file.
@@ -150,9 +123,9 @@ void TestCsvExport::failedWriteIsReported()
     const FakeTable basic = table({row1(), row2()}, Table::Basic);
     const FakeTable individual(TableKind::Individual);
 
-    runCsvCommand({basic, individual, TableKind::Basic}, plain + u"/out.csv"_s, true);
+    m_commands->exportCsv({basic, individual, TableKind::Basic}, plain + u"/out.csv"_s, true);
 
-    QCOMPARE(m_platform->dialogs.messages(), QStringList{u"Ошибка сохранения файла!"_s});
+    QCOMPARE(m_commands->platform.dialogs.messages(), QStringList{u"Ошибка сохранения файла!"_s});
     QCOMPARE(testfiles::contents(plain), QByteArray("a file, not a folder"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"plain"_s});
 }
@@ -178,21 +151,21 @@ void TestCsvExport::exportUnderFileSizeLimit()
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     const QString measured = scratch.filePath(u"measured.csv"_s);
-    runCsvCommand({basic, individual, TableKind::Basic}, measured, false);
+    m_commands->exportCsv({basic, individual, TableKind::Basic}, measured, false);
     const QByteArray finished = testfiles::contents(measured);
     QVERIFY(!finished.isEmpty());
-    QVERIFY(m_platform->dialogs.messages().isEmpty());
-    m_platform->dialogs.confirmAnswers.clear(); // no file to replace: the answer was not used
+    QVERIFY(m_commands->platform.dialogs.messages().isEmpty());
+    m_commands->platform.dialogs.confirmAnswers.clear(); // no file to replace: the answer was not used
 
     const writefaults::OldTarget target(u"report.csv"_s);
     QVERIFY(target.isValid());
     const qint64 limit = writefaults::limitAt(point, finished.size());
     QVERIFY(writefaults::runUnderLimit(
-        limit, [&] { runCsvCommand({basic, individual, TableKind::Basic}, target.path(), true); }));
+        limit, [&] { m_commands->exportCsv({basic, individual, TableKind::Basic}, target.path(), true); }));
 
     QVERIFY(target.isAlone());
     const bool fits = limit >= finished.size();
-    QCOMPARE(m_platform->dialogs.messages(), fits ? QStringList() : QStringList{u"Ошибка сохранения файла!"_s});
+    QCOMPARE(m_commands->platform.dialogs.messages(), fits ? QStringList() : QStringList{u"Ошибка сохранения файла!"_s});
     QCOMPARE(target.bytes(), fits ? finished : target.oldBytes());
 }
 
@@ -204,10 +177,10 @@ void TestCsvExport::individualTableActive()
     const FakeTable basic = table({row2(), row2(), row2()}, Table::Basic);
     const FakeTable individual = table({row1(), row2()}, Table::Individual);
 
-    runCsvCommand({basic, individual, TableKind::Individual}, dir.filePath(u"ind.csv"_s), false);
+    m_commands->exportCsv({basic, individual, TableKind::Individual}, dir.filePath(u"ind.csv"_s), false);
 
-    QCOMPARE(testfiles::contents(dir.filePath(u"ind.csv"_s)), workedExample(*m_platform->ansi));
+    QCOMPARE(testfiles::contents(dir.filePath(u"ind.csv"_s)), expectedFile(u"worked_example.csv"_s));
 }
 
-QTEST_GUILESS_MAIN(TestCsvExport)
+QTEST_MAIN(TestCsvExport)
 #include "tst_csvexport.moc"

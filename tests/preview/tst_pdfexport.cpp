@@ -1,11 +1,9 @@
+// The "PDF" command from its dialog to the file, with the real writer, read back by PDF tools.
+
 #include "tests/report/reportfixture.h"
 #include "tests/pdf/tst_pdfsupport.h"
 
-#include "pdf/pdfwriter.h"
-#include "platform/progress.h"
-#include "platform/ui/fakeplatform.h"
-#include "preview/reportcontroller.h"
-#include "preview/reportpreview.h"
+#include "tests/preview/reportcommands.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/writefaults.h"
 
@@ -64,38 +62,18 @@ private slots:
     void exportUnderFileSizeLimit();
 
 private:
-    void runPdfCommand(const ReportTables &tables, const QString &answer, bool replace);
-
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<ReportController> m_controller;
-    std::unique_ptr<FileDialog> m_saveDialog1;
+    std::unique_ptr<ReportCommands> m_commands;
 };
 
 void TestPdfExport::init()
 {
-    m_platform = std::make_unique<FakePlatform>();
-    m_controller = std::make_unique<ReportController>(m_platform->dialogs, m_platform->regional, nullptr);
-    m_controller->setClock([] { return QDate(2026, 12, 10); });
-    // As the main window sets up its PDF save dialog.
-    m_saveDialog1 = m_platform->dialogs.createFileDialog(FileDialog::Kind::Save);
-    m_saveDialog1->setFilter(u"PDF files (*.pdf)|*.pdf"_s);
-    m_saveDialog1->setDefaultExtension(u"pdf"_s);
+    m_commands = std::make_unique<ReportCommands>();
+    m_commands->controller.setClock([] { return QDate(2026, 12, 10); });
 }
 
 void TestPdfExport::cleanup()
 {
-    m_saveDialog1.reset();
-    m_controller.reset();
-    m_platform.reset();
-}
-
-void TestPdfExport::runPdfCommand(const ReportTables &tables, const QString &answer, bool replace)
-{
-    m_platform->dialogs.fileAnswers.enqueue(answer);
-    m_platform->dialogs.confirmAnswers.enqueue(replace);
-    NullProgress progress;
-    m_controller->exportReport(tables, false, *m_saveDialog1,
-                               [](const QString &fileName) { return std::make_unique<PdfOutput>(fileName); }, progress);
+    m_commands.reset();
 }
 
 void TestPdfExport::commandPaths_data()
@@ -141,16 +119,16 @@ void TestPdfExport::commandPaths()
     const FakeTable basic = basicTable(35);
     const FakeTable individual(TableKind::Individual);
 
-    runPdfCommand({basic, individual, TableKind::Basic}, answer.isEmpty() ? QString() : dir.filePath(answer), replace);
+    m_commands->exportPdf({basic, individual, TableKind::Basic}, answer.isEmpty() ? QString() : dir.filePath(answer), replace);
 
     const QString targetPath = dir.filePath(target);
-    QCOMPARE(m_platform->dialogs.confirmations(),
+    QCOMPARE(m_commands->platform.dialogs.confirmations(),
              asked ? QStringList{u"Файл "_s + targetPath + u" существует! Перезаписать?"_s} : QStringList());
-    QCOMPARE(m_platform->dialogs.messages(), messages);
+    QCOMPARE(m_commands->platform.dialogs.messages(), messages);
     switch (result) {
     case Result::Nothing:
         QVERIFY(!QFile::exists(targetPath));
-        QCOMPARE(m_controller->preparedReport().pageCount(), 0); // nothing built either
+        QCOMPARE(m_commands->controller.preparedReport().pageCount(), 0); // nothing built either
         break;
     case Result::OldFileKept:
         QCOMPARE(testfiles::contents(targetPath), old);
@@ -203,9 +181,9 @@ void TestPdfExport::printsTheActiveTable()
     const FakeTable individual = individualTable(individualRows);
     const QString fileName = dir.filePath(u"table.pdf"_s);
 
-    runPdfCommand({basic, individual, active}, fileName, false);
+    m_commands->exportPdf({basic, individual, active}, fileName, false);
 
-    QVERIFY(m_platform->dialogs.messages().isEmpty());
+    QVERIFY(m_commands->platform.dialogs.messages().isEmpty());
     QCOMPARE(pdfinfoField(fileName, u"Pages"_s), QString::number(pages));
     const QStringList words = allWords(fileName);
     for (const QString &word : shown)
@@ -235,21 +213,21 @@ void TestPdfExport::exportUnderFileSizeLimit()
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     const QString measured = scratch.filePath(u"measured.pdf"_s);
-    runPdfCommand({basic, individual, TableKind::Basic}, measured, false);
+    m_commands->exportPdf({basic, individual, TableKind::Basic}, measured, false);
     const qint64 finishedSize = QFileInfo(measured).size();
     QCOMPARE(runTool(u"qpdf"_s, {u"--check"_s, measured}).exitCode, 0);
-    QVERIFY(m_platform->dialogs.messages().isEmpty());
-    m_platform->dialogs.confirmAnswers.clear(); // no file to replace: the answer was not used
+    QVERIFY(m_commands->platform.dialogs.messages().isEmpty());
+    m_commands->platform.dialogs.confirmAnswers.clear(); // no file to replace: the answer was not used
 
     const writefaults::OldTarget target(u"report.pdf"_s);
     QVERIFY(target.isValid());
     const qint64 limit = writefaults::limitAt(point, finishedSize);
     QVERIFY(writefaults::runUnderLimit(
-        limit, [&] { runPdfCommand({basic, individual, TableKind::Basic}, target.path(), true); }));
+        limit, [&] { m_commands->exportPdf({basic, individual, TableKind::Basic}, target.path(), true); }));
 
     QVERIFY(target.isAlone());
     const bool fits = limit >= finishedSize;
-    QCOMPARE(m_platform->dialogs.messages(), fits ? QStringList() : QStringList{u"Ошибка сохранения файла!"_s});
+    QCOMPARE(m_commands->platform.dialogs.messages(), fits ? QStringList() : QStringList{u"Ошибка сохранения файла!"_s});
     if (fits) {
         QCOMPARE(QFileInfo(target.path()).size(), finishedSize);
         QCOMPARE(runTool(u"qpdf"_s, {u"--check"_s, target.path()}).exitCode, 0);

@@ -1,3 +1,5 @@
+// "Отчет" and its preview window, printing from it, and the exports' flow from the dialog to the writer.
+
 #include "tests/report/recordingoutput.h"
 #include "tests/report/reportfixture.h"
 
@@ -27,7 +29,10 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <list>
+#include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -74,7 +79,8 @@ private slots:
     void previewFreesItselfWhenClosed();
     void closingThePreviewEndsItsBuild_data();
     void closingThePreviewEndsItsBuild();
-    void previewExportEntriesEmitSignals();
+    void previewExportEntriesRunTheExports_data();
+    void previewExportEntriesRunTheExports();
     void printOutcomes_data();
     void printOutcomes();
     void printJobsAreNamedForTheirTable_data();
@@ -84,17 +90,36 @@ private slots:
 
     void exportFlow_data();
     void exportFlow();
+    void exportRefreshesTheOpenPreview_data();
     void exportRefreshesTheOpenPreview();
     void exportDuringAPreviewBuild();
     void failedBuildWritesNothing();
     void exportShowsItsProgressWindow();
 
 private:
-    // A CSV export to the file the dialog answers; the number of writer calls.
-    int exportCsv(const ReportTables &tables, const QString &file);
+    // "Отчет" with these tables, the active one on its tab.
+    void showReport(const FakeTable &basic, const FakeTable &individual, TableKind active);
+    // The same, then waits for its build to end; false when it does not end.
+    bool built(const FakeTable &basic, const FakeTable &individual, TableKind active);
+    // "CSV" with these tables and the dialog answered with file; the number of files the
+    // writer finished.
+    int exportCsv(const FakeTable &basic, const FakeTable &individual, TableKind active, const QString &file);
+    int finishedWrites() const;
 
     std::unique_ptr<FakePlatform> m_platform;
+    std::unique_ptr<FileDialog> m_saveDialog1;
+    std::unique_ptr<FileDialog> m_saveDialog2;
+    std::optional<ReportTables> m_tables;
+    // What each output the writers made was given; they finish with m_writerResult, and run
+    // m_onFinish when the build hands over its last page. Their files cannot be created while
+    // m_unopenable is set.
+    std::list<OutputLog> m_writes;
+    bool m_writerResult = true;
+    bool m_unopenable = false;
+    std::function<void()> m_onFinish;
     std::unique_ptr<ReportController> m_controller;
+    std::unique_ptr<QSignalSpy> m_finished;
+    const FakeTable m_noRows{TableKind::Individual};
     QStringList m_errors;
     errorsink::Handler m_previousHandler;
     QTemporaryDir m_dir;
@@ -103,8 +128,27 @@ private:
 void TestReportController::init()
 {
     m_platform = std::make_unique<FakePlatform>();
-    m_controller = std::make_unique<ReportController>(m_platform->dialogs, m_platform->regional, nullptr);
+    // Set up as the main window sets up its save dialogs.
+    m_saveDialog1 = m_platform->dialogs.createFileDialog(FileDialog::Kind::Save);
+    m_saveDialog1->setDefaultExtension(u"pdf"_s);
+    m_saveDialog2 = m_platform->dialogs.createFileDialog(FileDialog::Kind::Save);
+    m_saveDialog2->setDefaultExtension(u"csv"_s);
+    m_writes.clear();
+    m_writerResult = true;
+    m_unopenable = false;
+    m_onFinish = {};
+    const ReportWriter writer = [this](const QString &fileName) -> std::unique_ptr<ReportOutput> {
+        OutputLog &log = m_writes.emplace_back();
+        log.fileName = fileName;
+        if (m_unopenable)
+            return std::make_unique<UnopenableOutput>(log);
+        return std::make_unique<RecordingOutput>(log, m_writerResult, m_onFinish);
+    };
+    m_controller = std::make_unique<ReportController>(
+        m_platform->dialogs, m_platform->regional, nullptr,
+        ReportSources{[this] { return *m_tables; }, {*m_saveDialog1, writer}, {*m_saveDialog2, writer}});
     m_controller->setClock([] { return QDate(2026, 12, 9); });
+    m_finished = std::make_unique<QSignalSpy>(m_controller.get(), &ReportController::buildFinished);
     m_errors.clear();
     m_previousHandler = errorsink::install([this](std::exception_ptr e) {
         try {
@@ -117,28 +161,47 @@ void TestReportController::init()
 
 void TestReportController::cleanup()
 {
+    m_finished.reset();
     m_controller.reset();
+    m_tables.reset();
+    m_saveDialog1.reset();
+    m_saveDialog2.reset();
     m_platform.reset();
     errorsink::install(m_previousHandler);
 }
 
-int TestReportController::exportCsv(const ReportTables &tables, const QString &file)
+void TestReportController::showReport(const FakeTable &basic, const FakeTable &individual, TableKind active)
+{
+    m_tables.emplace(ReportTables{basic, individual, active});
+    m_controller->showReport();
+}
+
+bool TestReportController::built(const FakeTable &basic, const FakeTable &individual, TableKind active)
+{
+    const qsizetype before = m_finished->size();
+    showReport(basic, individual, active);
+    return QTest::qWaitFor([&] { return m_finished->size() > before; }, 20000);
+}
+
+int TestReportController::exportCsv(const FakeTable &basic, const FakeTable &individual, TableKind active,
+                                    const QString &file)
 {
     m_platform->dialogs.fileAnswers.enqueue(file);
-    std::unique_ptr<FileDialog> dialog = m_platform->dialogs.createFileDialog(FileDialog::Kind::Save);
-    NullProgress progress;
-    std::list<OutputLog> logs;
-    m_controller->exportReport(tables, true, *dialog,
-                               [&](const QString &) { return std::make_unique<RecordingOutput>(logs.emplace_back()); },
-                               progress);
-    return int(std::count_if(logs.begin(), logs.end(), [](const OutputLog &log) { return log.finished; }));
+    m_tables.emplace(ReportTables{basic, individual, active});
+    const int before = finishedWrites();
+    m_controller->exportCsv();
+    return finishedWrites() - before;
+}
+
+int TestReportController::finishedWrites() const
+{
+    return int(std::count_if(m_writes.begin(), m_writes.end(), [](const OutputLog &log) { return log.finished; }));
 }
 
 void TestReportController::noDataInEitherTable()
 {
     const FakeTable basic(TableKind::Basic);
-    const FakeTable individual(TableKind::Individual);
-    m_controller->showReport({basic, individual, TableKind::Basic});
+    showReport(basic, m_noRows, TableKind::Basic);
     QCOMPARE(m_platform->dialogs.messages(), QStringList{u"Нет данных"_s});
     QVERIFY(!m_controller->preview());
     QCOMPARE(m_controller->preparedReport().pageCount(), 0);
@@ -147,9 +210,7 @@ void TestReportController::noDataInEitherTable()
 void TestReportController::previewWindow()
 {
     const FakeTable basic = basicTable(3);
-    const FakeTable individual(TableKind::Individual);
-    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
-    m_controller->showReport({basic, individual, TableKind::Basic});
+    showReport(basic, m_noRows, TableKind::Basic);
 
     ReportPreview *preview = m_controller->preview();
     QVERIFY(preview);
@@ -175,8 +236,8 @@ void TestReportController::previewWindow()
             QVERIFY2(button->toolButtonStyle() == Qt::ToolButtonTextOnly, qPrintable(button->text()));
     }
 
-    QTRY_COMPARE(finished.size(), 1);
-    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QTRY_COMPARE(m_finished->size(), 1);
+    QCOMPARE(m_finished->at(0).at(0).toBool(), true);
     QCOMPARE(preview->area()->pageCount(), 1);
     QCOMPARE(texts(m_controller->preparedReport(), u"Memo40"), QStringList{u"09.12.2026"_s});
     QCOMPARE(texts(m_controller->preparedReport(), u"Memo1"), (QStringList{u"r0c0"_s, u"r1c0"_s, u"r2c0"_s}));
@@ -187,10 +248,7 @@ void TestReportController::previewWindow()
 void TestReportController::titleOnlyWhenTheActiveTableIsEmpty()
 {
     const FakeTable basic = basicTable(5);
-    const FakeTable individual(TableKind::Individual);
-    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
-    m_controller->showReport({basic, individual, TableKind::Individual});
-    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(built(basic, m_noRows, TableKind::Individual));
     QVERIFY(m_platform->dialogs.messages().isEmpty());
     const PageSource &report = m_controller->preparedReport();
     QCOMPARE(report.pageCount(), 1);
@@ -202,8 +260,7 @@ void TestReportController::buildKeepsItsSnapshotWhileTablesChange()
     FakeTable basic = basicTable(2000);
     const FakeTable individual = individualTable(3);
     m_controller->setSliceRecords(100);
-    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
-    m_controller->showReport({basic, individual, TableKind::Basic});
+    showReport(basic, individual, TableKind::Basic);
     QVERIFY(m_controller->isBuilding());
     QVERIFY(m_controller->preparedReport().pageCount() < 10);
     QAction *print = m_controller->preview()->findChild<QAction *>(u"printAction"_s);
@@ -214,13 +271,13 @@ void TestReportController::buildKeepsItsSnapshotWhileTablesChange()
     // sorts and deletes.
     QCoreApplication::processEvents();
     QVERIFY(m_controller->isBuilding());
-    m_controller->showReport({basic, individual, TableKind::Individual});
+    showReport(basic, individual, TableKind::Individual);
     basic.moveRow(1999, 0);
     basic.removeRow(5);
     basic.setCell(0, 1, u"changed"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_finished->size(), 1, 20000);
 
-    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QCOMPARE(m_finished->at(0).at(0).toBool(), true);
     QVERIFY(print->isEnabled());
     const QStringList numbers = texts(m_controller->preparedReport(), u"Memo1");
     QCOMPARE(numbers.size(), 2000);
@@ -231,8 +288,7 @@ void TestReportController::buildKeepsItsSnapshotWhileTablesChange()
     QCOMPARE(m_controller->preparedReport().pageCount(), 1 + (2000 - 34 + 37) / 38);
 
     // The next build sees the table as it is now.
-    m_controller->showReport({basic, individual, TableKind::Basic});
-    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 20000);
+    QVERIFY(built(basic, individual, TableKind::Basic));
     const QStringList after = texts(m_controller->preparedReport(), u"Memo1");
     QCOMPARE(after.size(), 1999);
     QCOMPARE(after.first(), u"r1999c0"_s);
@@ -244,7 +300,6 @@ void TestReportController::buildKeepsItsSnapshotWhileTablesChange()
 void TestReportController::previewShowsTheCopyOfALargeTable()
 {
     const FakeTable basic = basicTable(5000);
-    const FakeTable individual(TableKind::Individual);
     QStringList shown; // the preview's status each time the event loop ran during the command
     bool commandRunning = true;
     QTimer watch;
@@ -254,7 +309,7 @@ void TestReportController::previewShowsTheCopyOfALargeTable()
             shown << m_controller->preview()->findChild<QLabel *>(u"statusLabel"_s)->text();
     });
     watch.start();
-    m_controller->showReport({basic, individual, TableKind::Basic});
+    showReport(basic, m_noRows, TableKind::Basic);
     commandRunning = false;
 
     QVERIFY2(shown.size() >= 2, qPrintable(shown.join(u" | ")));
@@ -267,8 +322,7 @@ void TestReportController::previewShowsTheCopyOfALargeTable()
         previous = match.captured(1).toInt();
     }
     QVERIFY(previous > 0);
-    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
-    QTRY_COMPARE(finished.size(), 1);
+    QTRY_COMPARE(m_finished->size(), 1);
     QCOMPARE(m_controller->preview()->area()->pageCount(), 1 + (5000 - 34 + 37) / 38);
 }
 
@@ -288,9 +342,7 @@ void TestReportController::newBuildGoesIntoTheOpenPreview()
 
     const FakeTable basic = basicTable(40);
     const FakeTable individual = individualTable(3);
-    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
-    m_controller->showReport({basic, individual, TableKind::Basic});
-    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(built(basic, individual, TableKind::Basic));
     QPointer<ReportPreview> first = m_controller->preview();
     QCOMPARE(first->area()->pageCount(), 2);
     QVERIFY(QTest::qWaitForWindowActive(first));
@@ -307,13 +359,13 @@ void TestReportController::newBuildGoesIntoTheOpenPreview()
     }
 
     // The same window shows the new build, in front again.
-    m_controller->showReport({basic, individual, TableKind::Individual});
+    showReport(basic, individual, TableKind::Individual);
     QCOMPARE(m_controller->preview(), first.data());
     QVERIFY(first->isVisible());
     QVERIFY(!(first->windowState() & Qt::WindowMinimized));
     QVERIFY(first->windowState() & Qt::WindowMaximized);
     QTRY_COMPARE(QApplication::activeWindow(), first.data());
-    QTRY_COMPARE(finished.size(), 2);
+    QTRY_COMPARE(m_finished->size(), 2);
     QCOMPARE(first->area()->pageCount(), 1);
     // Individual table: V from column 8, E from column 18.
     QCOMPARE(texts(m_controller->preparedReport(), u"Memo9"), (QStringList{u"i0c8"_s, u"i1c8"_s, u"i2c8"_s}));
@@ -324,10 +376,7 @@ void TestReportController::newBuildGoesIntoTheOpenPreview()
 void TestReportController::previewFreesItselfWhenClosed()
 {
     const FakeTable basic = basicTable(1);
-    const FakeTable individual(TableKind::Individual);
-    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
-    m_controller->showReport({basic, individual, TableKind::Basic});
-    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(built(basic, m_noRows, TableKind::Basic));
     QPointer<ReportPreview> preview = m_controller->preview();
     const auto actions = preview->findChildren<QAction *>(u"closeAction"_s);
     QCOMPARE(actions.size(), 1);
@@ -336,8 +385,7 @@ void TestReportController::previewFreesItselfWhenClosed()
     QVERIFY(!m_controller->preview());
 
     // A new command opens a new window.
-    m_controller->showReport({basic, individual, TableKind::Basic});
-    QTRY_COMPARE(finished.size(), 2);
+    QVERIFY(built(basic, m_noRows, TableKind::Basic));
     QVERIFY(m_controller->preview());
 }
 
@@ -354,10 +402,8 @@ void TestReportController::closingThePreviewEndsItsBuild()
     QFETCH(bool, programExits);
 
     const FakeTable basic = basicTable(3000);
-    const FakeTable individual(TableKind::Individual);
     m_controller->setSliceRecords(50);
-    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
-    m_controller->showReport({basic, individual, TableKind::Basic});
+    showReport(basic, m_noRows, TableKind::Basic);
     // A slice at a time, so that the build is surely still running.
     while (m_controller->preparedReport().pageCount() <= 1)
         QCoreApplication::processEvents();
@@ -373,35 +419,60 @@ void TestReportController::closingThePreviewEndsItsBuild()
         QVERIFY(!m_controller->isBuilding());
         QCOMPARE(m_controller->preparedReport().pageCount(), 0); // nothing shows them any more
     }
-    QCOMPARE(finished.size(), 1);
-    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(m_finished->size(), 1);
+    QCOMPARE(m_finished->at(0).at(0).toBool(), false);
     QTest::qWait(20); // no slice is left to run
     QVERIFY(m_errors.isEmpty());
     if (programExits)
         return;
 
     // The next command builds again, in a new window.
-    m_controller->showReport({basic, individual, TableKind::Basic});
+    showReport(basic, m_noRows, TableKind::Basic);
     QVERIFY(m_controller->preview());
-    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_finished->size(), 2, 20000);
     QCOMPARE(texts(m_controller->preparedReport(), u"Memo1").size(), 3000);
 }
 
-void TestReportController::previewExportEntriesEmitSignals()
+// The preview's export entries run the exports themselves, asking with the main window's save
+// dialogs over the preview, and write the table active when they are chosen.
+void TestReportController::previewExportEntriesRunTheExports_data()
 {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("extension"); // of the save dialog it asks with
+    QTest::addColumn<bool>("readings");
+
+    QTest::newRow("PDF button") << u"pdfAction"_s << u"pdf"_s << false;
+    QTest::newRow("export menu, PDF") << u"exportPdfAction"_s << u"pdf"_s << false;
+    QTest::newRow("export menu, CSV") << u"exportCsvAction"_s << u"csv"_s << true;
+}
+
+void TestReportController::previewExportEntriesRunTheExports()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, extension);
+    QFETCH(bool, readings);
+
     const FakeTable basic = basicTable(1);
-    const FakeTable individual(TableKind::Individual);
-    m_controller->showReport({basic, individual, TableKind::Basic});
-    QSignalSpy pdf(m_controller.get(), &ReportController::pdfRequested);
-    QSignalSpy csv(m_controller.get(), &ReportController::csvRequested);
+    const FakeTable individual = individualTable(2);
+    QVERIFY(built(basic, individual, TableKind::Basic));
     ReportPreview *preview = m_controller->preview();
-    preview->findChild<QAction *>(u"pdfAction"_s)->trigger();
-    preview->findChild<QAction *>(u"exportPdfAction"_s)->trigger();
-    QCOMPARE(pdf.size(), 2);
-    QCOMPARE(csv.size(), 0);
-    preview->findChild<QAction *>(u"exportCsvAction"_s)->trigger();
-    QCOMPARE(csv.size(), 1);
-    QVERIFY(m_platform->dialogs.shown.isEmpty()); // the window itself asks for no file
+    m_platform->dialogs.shown.clear();
+    // The user switched to the other tab meanwhile.
+    m_tables.emplace(ReportTables{basic, individual, TableKind::Individual});
+    m_platform->dialogs.fileAnswers.enqueue(m_dir.filePath(u"from-preview"_s));
+    preview->findChild<QAction *>(entry)->trigger();
+
+    QCOMPARE(m_platform->dialogs.shown.size(), 1);
+    QCOMPARE(m_platform->dialogs.shown.first().kind, FakeDialogs::Shown::Kind::FileDialog);
+    QCOMPARE(m_platform->dialogs.shown.first().parent, preview);
+    QCOMPARE(finishedWrites(), 1);
+    const OutputLog &written = m_writes.front();
+    QCOMPARE(written.fileName, m_dir.filePath(u"from-preview."_s + extension));
+    QCOMPARE(texts(written.report, u"Memo1"), (QStringList{u"i0c0"_s, u"i1c0"_s}));
+    QCOMPARE(texts(written.report, u"Memo42").size(), readings ? 2 : 0);
+    // The preview shows what was written.
+    QCOMPARE(m_controller->preview(), preview);
+    QCOMPARE(texts(m_controller->preparedReport(), u"Memo1"), (QStringList{u"i0c0"_s, u"i1c0"_s}));
 }
 
 void TestReportController::printOutcomes_data()
@@ -422,10 +493,7 @@ void TestReportController::printOutcomes()
     QFETCH(bool, printed);
 
     const FakeTable basic = basicTable(3);
-    const FakeTable individual(TableKind::Individual);
-    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
-    m_controller->showReport({basic, individual, TableKind::Basic});
-    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(built(basic, m_noRows, TableKind::Basic));
     ReportPreview *preview = m_controller->preview();
     QVERIFY(QTest::qWaitForWindowExposed(preview));
 
@@ -472,12 +540,10 @@ void TestReportController::printJobsAreNamedForTheirTable()
     const FakeTable basic = basicTable(3);
     const FakeTable individual = individualTable(2);
     const TableKind active = basicActive ? TableKind::Basic : TableKind::Individual;
-    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
-    m_controller->showReport({basic, individual, active});
-    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(built(basic, individual, active));
     if (exportOfTheOther) {
         const TableKind other = basicActive ? TableKind::Individual : TableKind::Basic;
-        QCOMPARE(exportCsv({basic, individual, other}, m_dir.filePath(u"other.csv"_s)), 1);
+        QCOMPARE(exportCsv(basic, individual, other, m_dir.filePath(u"other.csv"_s)), 1);
     }
     ReportPreview *preview = m_controller->preview();
     QString printedAs;
@@ -493,10 +559,7 @@ void TestReportController::printJobsAreNamedForTheirTable()
 void TestReportController::previewTakesThePageKeysAsItOpens()
 {
     const FakeTable basic = basicTable(150);
-    const FakeTable individual(TableKind::Individual);
-    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
-    m_controller->showReport({basic, individual, TableKind::Basic});
-    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(built(basic, m_noRows, TableKind::Basic));
     ReportPreview *preview = m_controller->preview();
     QVERIFY(QTest::qWaitForWindowActive(preview));
     PreviewArea *area = preview->area();
@@ -538,17 +601,14 @@ void TestReportController::buildErrorIsReported()
     // A table that lacks the columns the report reads.
     FakeTable narrow(10);
     narrow.addRow(u"n"_s);
-    const FakeTable individual(TableKind::Individual);
-    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
-    m_controller->showReport({basic, individual, TableKind::Basic});
-    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(built(basic, m_noRows, TableKind::Basic));
     ReportPreview *preview = m_controller->preview();
     QCOMPARE(preview->area()->pageCount(), 2);
 
     // The error leaves the command as the main window's handlers meet it.
-    errorsink::guarded([&] { m_controller->showReport({narrow, individual, TableKind::Basic}); });
-    QCOMPARE(finished.size(), 2);
-    QCOMPARE(finished.at(1).at(0).toBool(), false);
+    errorsink::guarded([&] { showReport(narrow, m_noRows, TableKind::Basic); });
+    QCOMPARE(m_finished->size(), 2);
+    QCOMPARE(m_finished->at(1).at(0).toBool(), false);
     QCOMPARE(m_errors, QStringList{u"Cell (11, 0) out of bounds."_s});
     QVERIFY(!m_controller->isBuilding());
     QCOMPARE(m_controller->preview(), preview);
@@ -563,20 +623,25 @@ void TestReportController::exportFlow_data()
     QTest::addColumn<QString>("answer");     // typed in the dialog; empty cancels
     QTest::addColumn<bool>("fileExists");
     QTest::addColumn<bool>("replace");
-    QTest::addColumn<bool>("writerResult");
+    QTest::addColumn<bool>("opens");        // the writer can create the file
+    QTest::addColumn<bool>("writerResult"); // and write it whole
     QTest::addColumn<QString>("written");    // file the writer gets; empty: not called
     QTest::addColumn<QStringList>("messages");
 
     const QStringList none;
     const QStringList failed{u"Ошибка сохранения файла!"_s};
-    QTest::newRow("cancel") << false << QString() << false << false << true << QString() << none;
-    QTest::newRow("new file") << false << u"out.pdf"_s << false << false << true << u"out.pdf"_s << none;
-    QTest::newRow("exists, No") << false << u"out.pdf"_s << true << false << true << QString() << none;
-    QTest::newRow("exists, Yes") << false << u"out.pdf"_s << true << true << true << u"out.pdf"_s << none;
-    QTest::newRow("no extension gets pdf") << false << u"report"_s << true << true << true << u"report.pdf"_s << none;
-    QTest::newRow("no extension gets csv") << true << u"report"_s << false << false << true << u"report.csv"_s << none;
-    QTest::newRow("writer fails") << false << u"out.pdf"_s << false << false << false << u"out.pdf"_s << failed;
-    QTest::newRow("csv writer fails") << true << u"out.csv"_s << false << false << false << u"out.csv"_s << failed;
+    QTest::newRow("cancel") << false << QString() << false << false << true << true << QString() << none;
+    QTest::newRow("new file") << false << u"out.pdf"_s << false << false << true << true << u"out.pdf"_s << none;
+    QTest::newRow("exists, No") << false << u"out.pdf"_s << true << false << true << true << QString() << none;
+    QTest::newRow("exists, Yes") << false << u"out.pdf"_s << true << true << true << true << u"out.pdf"_s << none;
+    QTest::newRow("no extension gets pdf")
+        << false << u"report"_s << true << true << true << true << u"report.pdf"_s << none;
+    QTest::newRow("no extension gets csv")
+        << true << u"report"_s << false << false << true << true << u"report.csv"_s << none;
+    QTest::newRow("writer fails") << false << u"out.pdf"_s << false << false << true << false << u"out.pdf"_s << failed;
+    QTest::newRow("csv writer fails") << true << u"out.csv"_s << false << false << true << false << u"out.csv"_s << failed;
+    QTest::newRow("file cannot be created")
+        << true << u"out.csv"_s << false << false << false << true << u"out.csv"_s << failed;
 }
 
 void TestReportController::exportFlow()
@@ -585,6 +650,7 @@ void TestReportController::exportFlow()
     QFETCH(QString, answer);
     QFETCH(bool, fileExists);
     QFETCH(bool, replace);
+    QFETCH(bool, opens);
     QFETCH(bool, writerResult);
     QFETCH(QString, written);
     QFETCH(QStringList, messages);
@@ -599,19 +665,15 @@ void TestReportController::exportFlow()
     }
     m_platform->dialogs.fileAnswers.enqueue(answer.isEmpty() ? QString() : dir.filePath(answer));
     m_platform->dialogs.confirmAnswers.enqueue(replace);
-    std::unique_ptr<FileDialog> dialog = m_platform->dialogs.createFileDialog(FileDialog::Kind::Save);
-    dialog->setDefaultExtension(extension);
+    m_unopenable = !opens;
+    m_writerResult = writerResult;
 
     const FakeTable basic = basicTable(2);
-    const FakeTable individual(TableKind::Individual);
-    std::list<OutputLog> calls;
-    const ReportWriter writer = [&](const QString &fileName) {
-        OutputLog &log = calls.emplace_back();
-        log.fileName = fileName;
-        return std::make_unique<RecordingOutput>(log, writerResult);
-    };
-    NullProgress progress;
-    m_controller->exportReport({basic, individual, TableKind::Basic}, csv, *dialog, writer, progress);
+    m_tables.emplace(ReportTables{basic, m_noRows, TableKind::Basic});
+    if (csv)
+        m_controller->exportCsv();
+    else
+        m_controller->exportPdf();
 
     if (fileExists) {
         QCOMPARE(m_platform->dialogs.confirmations(),
@@ -621,17 +683,18 @@ void TestReportController::exportFlow()
     }
     QCOMPARE(m_platform->dialogs.messages(), messages);
     if (written.isEmpty()) {
-        QVERIFY(calls.empty());
+        QVERIFY(m_writes.empty());
         QCOMPARE(m_controller->preparedReport().pageCount(), 0); // nothing built either
     } else {
-        QCOMPARE(calls.size(), size_t(1));
-        const OutputLog &call = calls.front();
+        QCOMPARE(m_writes.size(), size_t(1));
+        const OutputLog &call = m_writes.front();
         QCOMPARE(call.fileName, dir.filePath(written));
-        QVERIFY(call.finished);
-        QCOMPARE(call.report.pages.size(), size_t(1));
+        QCOMPARE(call.finished, opens);
+        // A file that cannot be created gets nothing built for it.
+        QCOMPARE(call.report.pages.size(), size_t(opens ? 1 : 0));
         // Only the CSV carries the readings.
         QStringList readings;
-        for (int row = 0; csv && row < 2; ++row) {
+        for (int row = 0; csv && opens && row < 2; ++row) {
             QString text = u";4120"_s;
             for (int column = 24; column <= 37; ++column)
                 text += u";r%1c%2"_s.arg(row).arg(column);
@@ -646,20 +709,33 @@ void TestReportController::exportFlow()
     QCOMPARE(m_controller->frxReport1().findMemo(u"Memo40")->text, u"09.12.2026"_s);
 }
 
+void TestReportController::exportRefreshesTheOpenPreview_data()
+{
+    QTest::addColumn<bool>("created"); // the file could be created
+
+    QTest::newRow("file written") << true;
+    QTest::newRow("file cannot be created") << false;
+}
+
+// An open preview shows what an export builds, also when the file cannot be written.
 void TestReportController::exportRefreshesTheOpenPreview()
 {
+    QFETCH(bool, created);
+
     const FakeTable basic = basicTable(40);
     const FakeTable individual = individualTable(3);
-    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
-    m_controller->showReport({basic, individual, TableKind::Basic});
-    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(built(basic, individual, TableKind::Basic));
     ReportPreview *preview = m_controller->preview();
     QCOMPARE(preview->area()->pageCount(), 2);
 
-    const int writes = exportCsv({basic, individual, TableKind::Individual}, m_dir.filePath(u"ind.csv"_s));
-    QCOMPARE(writes, 1);
+    m_unopenable = !created;
+    const int writes = exportCsv(basic, individual, TableKind::Individual, m_dir.filePath(u"ind.csv"_s));
+    QCOMPARE(writes, created ? 1 : 0);
+    QCOMPARE(m_platform->dialogs.messages(),
+             created ? QStringList() : QStringList{u"Ошибка сохранения файла!"_s});
     QCOMPARE(m_controller->preview(), preview);
     QCOMPARE(preview->area()->pageCount(), 1);
+    QCOMPARE(preview->findChild<QLabel *>(u"statusLabel"_s)->text(), u"Страниц: 1"_s);
     QCOMPARE(texts(m_controller->preparedReport(), u"Memo42").size(), 3);
     QCOMPARE(texts(m_controller->preparedReport(), u"Memo1"), (QStringList{u"i0c0"_s, u"i1c0"_s, u"i2c0"_s}));
 }
@@ -669,15 +745,14 @@ void TestReportController::exportDuringAPreviewBuild()
     const FakeTable basic = basicTable(3000);
     const FakeTable individual = individualTable(3);
     m_controller->setSliceRecords(50);
-    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
-    m_controller->showReport({basic, individual, TableKind::Basic});
+    showReport(basic, individual, TableKind::Basic);
     QVERIFY(m_controller->isBuilding());
 
-    QCOMPARE(exportCsv({basic, individual, TableKind::Individual}, m_dir.filePath(u"during.csv"_s)), 1);
+    QCOMPARE(exportCsv(basic, individual, TableKind::Individual, m_dir.filePath(u"during.csv"_s)), 1);
     // The preview's build ran to its end before the export prepared its own.
-    QCOMPARE(finished.size(), 2);
-    QCOMPARE(finished.at(0).at(0).toBool(), true);
-    QCOMPARE(finished.at(1).at(0).toBool(), true);
+    QCOMPARE(m_finished->size(), 2);
+    QCOMPARE(m_finished->at(0).at(0).toBool(), true);
+    QCOMPARE(m_finished->at(1).at(0).toBool(), true);
     QVERIFY(!m_controller->isBuilding());
     QCOMPARE(texts(m_controller->preparedReport(), u"Memo1"), (QStringList{u"i0c0"_s, u"i1c0"_s, u"i2c0"_s}));
     QCOMPARE(m_controller->preview()->area()->pageCount(), 1);
@@ -688,40 +763,40 @@ void TestReportController::failedBuildWritesNothing()
     // The readings columns are missing, so the CSV build cannot read them.
     FakeTable narrow(22);
     narrow.addRow(u"n"_s);
-    const FakeTable individual(TableKind::Individual);
-    QSignalSpy finished(m_controller.get(), &ReportController::buildFinished);
-    int writes = 0;
-    errorsink::guarded(
-        [&] { writes = exportCsv({narrow, individual, TableKind::Basic}, m_dir.filePath(u"never.csv"_s)); });
-    QCOMPARE(writes, 0);
+    errorsink::guarded([&] { exportCsv(narrow, m_noRows, TableKind::Basic, m_dir.filePath(u"never.csv"_s)); });
+    QVERIFY(m_writes.empty());
     // The rows are read before the file is asked for: no dialog, no build.
     QVERIFY(m_platform->dialogs.shown.isEmpty());
-    QVERIFY(finished.isEmpty());
+    QVERIFY(m_finished->isEmpty());
     QVERIFY(!m_controller->isBuilding());
     QCOMPARE(m_errors, QStringList{u"Cell (23, 0) out of bounds."_s});
     QVERIFY(m_platform->dialogs.messages().isEmpty());
     QVERIFY(!QFileInfo::exists(m_dir.filePath(u"never.csv"_s)));
 }
 
+// The export shows its own small progress window while it builds and writes, and closes it.
 void TestReportController::exportShowsItsProgressWindow()
 {
     const FakeTable basic = basicTable(120);
-    const FakeTable individual(TableKind::Individual);
+    m_tables.emplace(ReportTables{basic, m_noRows, TableKind::Basic});
     m_platform->dialogs.fileAnswers.enqueue(m_dir.filePath(u"progress.pdf"_s));
-    std::unique_ptr<FileDialog> dialog = m_platform->dialogs.createFileDialog(FileDialog::Kind::Save);
-    ProgressWindow progress(u"Экспорт"_s);
-    int maximumSeen = -1;
-    OutputLog log;
-    m_controller->exportReport({basic, individual, TableKind::Basic}, false, *dialog,
-                               [&](const QString &) {
-                                   return std::make_unique<RecordingOutput>(log, true, [&] {
-                                       maximumSeen = progress.findChild<QProgressBar *>()->maximum();
-                                   });
-                               },
-                               progress);
-    QVERIFY(progress.isVisible());
-    QVERIFY(!progress.isModal());
-    QCOMPARE(maximumSeen, 120); // the build counted the records on it
+    QStringList seen; // each progress window open as the file is finished: text, shown, modality, maximum
+    m_onFinish = [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (const auto *progress = qobject_cast<ProgressWindow *>(window)) {
+                seen << u"%1, %2, %3, %4"_s.arg(progress->findChild<QLabel *>()->text(),
+                                                 progress->isVisible() ? u"shown"_s : u"hidden"_s,
+                                                 progress->isModal() ? u"modal"_s : u"modeless"_s,
+                                                 QString::number(progress->findChild<QProgressBar *>()->maximum()));
+            }
+        }
+    };
+    m_controller->exportPdf();
+    // The build counted its records on it.
+    QCOMPARE(seen, QStringList{u"Экспорт в PDF, shown, modeless, 120"_s});
+    QCOMPARE(finishedWrites(), 1);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<ProgressWindow *>(window));
 }
 
 QTEST_MAIN(TestReportController)

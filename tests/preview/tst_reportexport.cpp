@@ -2,12 +2,7 @@
 
 #include "tests/support/faketable.h"
 
-#include "csv/csvwriter.h"
-#include "pdf/pdfwriter.h"
-#include "platform/progress.h"
-#include "platform/ui/errorsink.h"
-#include "platform/ui/fakeplatform.h"
-#include "preview/reportcontroller.h"
+#include "tests/preview/reportcommands.h"
 #include "tests/support/testfiles.h"
 
 #include <QProcess>
@@ -37,29 +32,19 @@ void addBasicRow(FakeTable &table, const QStringList &first8, const QStringList 
 }
 
 // One export command run as the main window runs it, on 9 December 2026, with the file dialog
-// answered by a name in a temporary folder.
+// answered by a name in a temporary folder, the basic table active.
 struct ExportRun
 {
-    FakePlatform platform;
-    ReportController controller{platform.dialogs, platform.regional, nullptr};
+    ReportCommands commands;
     QTemporaryDir dir;
-    std::unique_ptr<FileDialog> dialog = platform.dialogs.createFileDialog(FileDialog::Kind::Save);
 
-    ExportRun() { controller.setClock([] { return QDate(2026, 12, 9); }); }
-
-    ReportWriter csvWriter() const
+    void exportCsv(const FakeTable &basic, const FakeTable &individual, const QString &answer)
     {
-        const AnsiCodePage &ansi = *platform.ansi;
-        return [&ansi](const QString &file) { return std::make_unique<CsvOutput>(file, ansi); };
+        commands.exportCsv({basic, individual, TableKind::Basic}, dir.filePath(answer));
     }
-
-    // Answers the dialog with `answer` and exports the basic table (tab 0).
-    void exportBasic(const FakeTable &basic, const FakeTable &individual, bool showReadings,
-                     const QString &answer, const ReportWriter &writer)
+    void exportPdf(const FakeTable &basic, const FakeTable &individual, const QString &answer)
     {
-        platform.dialogs.fileAnswers.enqueue(dir.filePath(answer));
-        NullProgress progress;
-        controller.exportReport({basic, individual, TableKind::Basic}, showReadings, *dialog, writer, progress);
+        commands.exportPdf({basic, individual, TableKind::Basic}, dir.filePath(answer));
     }
 
     QByteArray written(const QString &name) const { return testfiles::contents(dir.filePath(name)); }
@@ -89,9 +74,8 @@ void TestReportExport::csvOfTwoRows()
     const FakeTable individual(TableKind::Individual);
 
     ExportRun run;
-    run.dialog->setDefaultExtension(u"csv"_s);
-    run.exportBasic(basic, individual, true, u"report"_s, run.csvWriter());
-    QVERIFY(run.platform.dialogs.messages().isEmpty());
+    run.exportCsv(basic, individual, u"report"_s);
+    QVERIFY(run.commands.platform.dialogs.messages().isEmpty());
 
     const QByteArray bytes = run.written(u"report.csv"_s);
     const QString expected =
@@ -102,7 +86,7 @@ void TestReportExport::csvOfTwoRows()
         u"1;15.03.2019;10:25;2;Сквозное;Балка;Тяжелыйбетон;1,05;4120;48,5;200;10,2;58,7;200;32,4;;;Нет;;2,5;38,1;"
         u"\";4120;4135;4128;;;;;;;;;;;;\";\r\n"
         u"2;15.03.2019;10:31;2;Сквозное;Балка;Бетон;1,05;4090;48,9;200;10,2;59,1;200;31,8;;;Нет;;;37,6;;\r\n"_s;
-    QCOMPARE(run.platform.ansi->decode(bytes), expected);
+    QCOMPARE(run.commands.platform.ansi->decode(bytes), expected);
     QCOMPARE(bytes.size(), 402);
     QCOMPARE(bytes.left(8).toHex(' '), QByteArray("cb c8 d0 c0 d1 2d c4 37"));
 }
@@ -114,8 +98,8 @@ void TestReportExport::csvOfAnEmptyActiveTable()
     individual.addRow(u"i"_s);
 
     ExportRun run;
-    run.exportBasic(basic, individual, true, u"title.csv"_s, run.csvWriter());
-    QCOMPARE(run.platform.ansi->decode(run.written(u"title.csv"_s)), u"ЛИРАС-Д7;09.12.2026\r\n"_s);
+    run.exportCsv(basic, individual, u"title.csv"_s);
+    QCOMPARE(run.commands.platform.ansi->decode(run.written(u"title.csv"_s)), u"ЛИРАС-Д7;09.12.2026\r\n"_s);
 }
 
 void TestReportExport::pdfOf35Rows()
@@ -128,9 +112,8 @@ void TestReportExport::pdfOf35Rows()
     const FakeTable individual(TableKind::Individual);
 
     ExportRun run;
-    run.exportBasic(basic, individual, false, u"report.pdf"_s,
-                    [](const QString &file) { return std::make_unique<PdfOutput>(file); });
-    QVERIFY(run.platform.dialogs.messages().isEmpty());
+    run.exportPdf(basic, individual, u"report.pdf"_s);
+    QVERIFY(run.commands.platform.dialogs.messages().isEmpty());
 
     QProcess text;
     text.start(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, run.dir.filePath(u"report.pdf"_s), u"-"_s});

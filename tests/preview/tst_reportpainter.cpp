@@ -1,3 +1,5 @@
+// Drawing a prepared page (frames, clipped texts) and the preview's page view that scrolls through them.
+
 #include "preview/previewarea.h"
 #include "preview/reportpainter.h"
 

@@ -45,3 +45,21 @@ private:
     bool m_result;
     std::function<void()> m_onFinish;
 };
+
+// An output whose file cannot be created; what it is given all the same goes into the log.
+class UnopenableOutput final : public ReportOutput
+{
+public:
+    explicit UnopenableOutput(OutputLog &log) : m_log(log) {}
+
+    bool open() override { return false; }
+    void addPage(const PreparedPage &page) override { m_log.report.pages.push_back(page); }
+    bool finish() override
+    {
+        m_log.finished = true;
+        return false;
+    }
+
+private:
+    OutputLog &m_log;
+};

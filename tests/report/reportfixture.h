@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/report/recordingoutput.h"
+
 #include "tests/support/faketable.h"
 
 #include "report/reportbuilder.h"
@@ -11,6 +13,8 @@
 
 #include <QString>
 
+#include <memory>
+
 // A basic table of n rows whose cells read "r<row>c<column>", with a first reading in each.
 inline FakeTable basicTable(int rows)
 {
@@ -20,20 +24,23 @@ inline FakeTable basicTable(int rows)
     return table;
 }
 
-// One complete build of a table, prepared as the report commands prepare it.
+// One complete build of a table, prepared as the report commands prepare it, its rows copied,
+// and every page as the build handed it to its output.
 struct BuiltReport
 {
     ReportLayout layout;
     UserDataSet dataSet;
-    ReportRows rows;
-    PreparedReport report;
+    OutputLog log;
+    const PreparedReport &report = log.report;
 
     BuiltReport(const CellSource &table, bool showReadings, int sliceRecords = 1000)
     {
         prepareReport(layout, dataSet, QStringLiteral("09.12.2026"), showReadings, table.rowCount());
-        rows = ReportRows::capture(table, TableKind::Basic, showReadings);
-        const ValueResolver resolver(rows, dataSet);
-        ReportBuilder builder(layout, dataSet, resolver, report);
+        const ValueResolver resolver(
+            std::make_shared<const ReportRows>(ReportRows::capture(table, TableKind::Basic, showReadings)));
+        ReportPages pages;
+        RecordingOutput output(log);
+        ReportBuilder builder(layout, dataSet, resolver, pages, &output);
         builder.start();
         while (!builder.step(sliceRecords)) {
         }

@@ -1,6 +1,10 @@
+// Pages of the report: where the bands stand, how many lines a page holds, and when each page goes to a file.
+
 #include "reportfixture.h"
 
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +59,8 @@ private slots:
     void readingsMemoOnlyWhenVisible();
     void boxesFollowStoredOrder();
     void sliceSizeDoesNotChangeTheResult();
+    void pagesGoToTheOutputAsTheyClose_data();
+    void pagesGoToTheOutputAsTheyClose();
 };
 
 void TestReportBuilder::pagesAndLines_data()
@@ -189,6 +195,48 @@ void TestReportBuilder::sliceSizeDoesNotChangeTheResult()
             QCOMPARE(c[i].topPx, a[i].topPx);
         }
     }
+}
+
+void TestReportBuilder::pagesGoToTheOutputAsTheyClose_data()
+{
+    QTest::addColumn<int>("built");   // records laid out, one step each
+    QTest::addColumn<int>("handed");  // pages the output has been given by then
+
+    QTest::newRow("page 1 full, not closed") << 34 << 0;
+    QTest::newRow("35th record closes page 1") << 35 << 1;
+    QTest::newRow("page 2 full, not closed") << 72 << 1;
+    QTest::newRow("last record closes pages 2 and 3") << 73 << 3;
+}
+
+// A build that writes holds one page at a time: a page goes to the output as soon as the next
+// line does not fit on it, and the last page once the last record is laid out.
+void TestReportBuilder::pagesGoToTheOutputAsTheyClose()
+{
+    QFETCH(int, built);
+    QFETCH(int, handed);
+
+    const FakeTable table = basicTable(73);
+    ReportLayout layout;
+    UserDataSet dataSet;
+    prepareReport(layout, dataSet, u"09.12.2026"_s, false, table.rowCount());
+    ReportPages pages;
+    OutputLog log;
+    RecordingOutput output(log);
+    ReportBuilder builder(layout, dataSet,
+                          ValueResolver(std::make_shared<const ReportRows>(ReportRows::capture(table, TableKind::Basic, false))),
+                          pages, &output);
+    builder.start();
+    for (int record = 0; record < built; ++record)
+        QCOMPARE(builder.step(1), record + 1 == table.rowCount());
+    QCOMPARE(int(log.report.pages.size()), handed);
+    QCOMPARE(pages.pageCount(), built <= 34 ? 1 : built <= 72 ? 2 : 3);
+    // The pages handed over hold their records whole, in order.
+    int record = 0;
+    for (const PreparedPage &page : log.report.pages) {
+        for (int i = 0; i < count(page, u"Memo1"); ++i)
+            QCOMPARE(textOf(page, u"Memo1", i), u"r%1c0"_s.arg(record++));
+    }
+    QCOMPARE(record, handed == 0 ? 0 : handed == 1 ? 34 : 73);
 }
 
 QTEST_APPLESS_MAIN(TestReportBuilder)

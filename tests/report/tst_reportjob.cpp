@@ -1,16 +1,23 @@
-// The one build every report command runs: pages kept for a window and made as they are read,
-// or printed and handed to an output one by one and not kept, with the same boxes either way.
+// The one build every report command runs: its pages kept for a window and made as they are
+// read, handed to a file's output as each closes, its rows read in place or copied first.
 
 #include "recordingoutput.h"
 #include "reportfixture.h"
 
+#include "csv/csvwriter.h"
 #include "platform/apperror.h"
+#include "platform/codepages.h"
 #include "platform/progress.h"
 #include "report/reportjob.h"
 #include "tables/tabledefinition.h"
+#include "tests/support/progressrecorder.h"
+#include "tests/support/testfiles.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -72,27 +79,6 @@ QStringList numbersFrom(int first, int last)
     return result;
 }
 
-class CountingProgress final : public Progress
-{
-public:
-    void setMaximum(int value) override { maximum = value; }
-    void setValue(int value) override { last = value; }
-    int maximum = -1;
-    int last = -1;
-};
-
-class UnopenableOutput final : public ReportOutput
-{
-public:
-    explicit UnopenableOutput(int &pages) : m_pages(pages) {}
-    bool open() override { return false; }
-    void addPage(const PreparedPage &) override { ++m_pages; }
-    bool finish() override { return true; }
-
-private:
-    int &m_pages;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(TableKind)
@@ -102,9 +88,8 @@ class TestReportJob : public QObject
     Q_OBJECT
 
 private slots:
-    void streamedPagesAreTheKeptPages_data();
-    void streamedPagesAreTheKeptPages();
-    void copyCountsItsRows_data();
+    void streamKeepsThePagesItWrote_data();
+    void streamKeepsThePagesItWrote();
     void copyCountsItsRows();
     void keptPagesGrowWithTheBuild();
     void keptPagesOutliveTheNextPreparation();
@@ -112,77 +97,73 @@ private slots:
     void pageOutsideTheReportRaises();
     void unopenableOutputBuildsNothing();
     void failingOutputIsReported();
-    void missingColumnRaisesBeforeBuilding_data();
     void missingColumnRaisesBeforeBuilding();
+    void buildErrorLeavesNoFile();
 };
 
-void TestReportJob::streamedPagesAreTheKeptPages_data()
+void TestReportJob::streamKeepsThePagesItWrote_data()
 {
     QTest::addColumn<TableKind>("kind");
     QTest::addColumn<bool>("showReadings");
     QTest::addColumn<int>("rows");
-    QTest::addColumn<bool>("borrowed"); // the streamed build reads the table where it is
-    QTest::newRow("basic, CSV, three pages") << TableKind::Basic << true << 90 << false;
-    QTest::newRow("basic, CSV, borrowed") << TableKind::Basic << true << 90 << true;
-    QTest::newRow("basic, PDF, three pages") << TableKind::Basic << false << 90 << false;
-    QTest::newRow("individual, first page full") << TableKind::Individual << true << 34 << true;
-    QTest::newRow("individual, one line on page 2") << TableKind::Individual << false << 35 << false;
-    QTest::newRow("last page exactly full") << TableKind::Basic << false << 34 + 38 * 13 << true;
-    QTest::newRow("no rows: title only") << TableKind::Basic << true << 0 << true;
+    QTest::addColumn<bool>("copied"); // the rows copied before the build, as the window does
+    QTest::newRow("basic, CSV, three pages") << TableKind::Basic << true << 90 << true;
+    QTest::newRow("basic, CSV, read in place") << TableKind::Basic << true << 90 << false;
+    QTest::newRow("basic, PDF, three pages") << TableKind::Basic << false << 90 << true;
+    QTest::newRow("individual, first page full") << TableKind::Individual << true << 34 << false;
+    QTest::newRow("individual, one line on page 2") << TableKind::Individual << false << 35 << true;
+    QTest::newRow("last page exactly full") << TableKind::Basic << false << 34 + 38 * 13 << false;
+    QTest::newRow("no rows: title only") << TableKind::Basic << true << 0 << false;
 }
 
-void TestReportJob::streamedPagesAreTheKeptPages()
+// What an export writes is what the preview then shows: the pages handed to the file and the
+// pages the job keeps, made again from its rows, are the same box for box.
+void TestReportJob::streamKeepsThePagesItWrote()
 {
     QFETCH(TableKind, kind);
     QFETCH(bool, showReadings);
     QFETCH(int, rows);
-    QFETCH(bool, borrowed);
+    QFETCH(bool, copied);
     const FakeTable table = tableOf(kind, rows);
 
-    ReportJob kept;
-    kept.prepare(table, kind, showReadings, u"09.12.2026"_s);
-    kept.start();
-    NullProgress quiet;
-    kept.runToEnd(quiet);
-
-    ReportJob streamed;
-    streamed.prepare(table, kind, showReadings, u"09.12.2026"_s,
-                     borrowed ? ReportJob::Rows::Borrowed : ReportJob::Rows::Copied);
+    ReportJob job;
+    job.prepare(table, kind, showReadings, u"09.12.2026"_s);
+    if (copied)
+        job.copyRows();
     OutputLog log;
-    CountingProgress progress;
-    QVERIFY(streamed.stream(std::make_unique<RecordingOutput>(log), progress));
+    ProgressRecorder progress;
+    QVERIFY(job.stream(std::make_unique<RecordingOutput>(log), progress));
 
     QVERIFY(log.opened);
     QVERIFY(log.finished);
-    comparePages(log.report, kept.pages());
-    QCOMPARE(streamed.pages().pageCount(), 0); // nothing stays behind once written
-    QVERIFY(!streamed.isBuilding());
-    QCOMPARE(progress.maximum, rows);
-    QCOMPARE(progress.last, rows);
-}
-
-void TestReportJob::copyCountsItsRows_data()
-{
-    QTest::addColumn<bool>("borrowed");
-    QTest::newRow("large copy") << false;
-    QTest::newRow("borrowed: nothing to copy") << true;
+    QCOMPARE(int(log.report.pages.size()), rows <= 34 ? 1 : 1 + (rows - 34 + 37) / 38);
+    comparePages(job.pages(), log.report);
+    QVERIFY(!job.isBuilding());
+    QCOMPARE(progress.maxima, QList<int>{rows});
+    QCOMPARE(progress.values.last(), rows);
 }
 
 // A window repaints while a large table is copied, from the progress the copy reports.
 void TestReportJob::copyCountsItsRows()
 {
-    QFETCH(bool, borrowed);
     const int rows = 5000;
-    const FakeTable table = tableOf(TableKind::Basic, rows);
-    CountingProgress progress;
+    FakeTable table = tableOf(TableKind::Basic, rows);
+    ProgressRecorder progress;
     ReportJob job;
-    job.prepare(table, TableKind::Basic, true, u"09.12.2026"_s,
-                borrowed ? ReportJob::Rows::Borrowed : ReportJob::Rows::Copied, &progress);
-    QCOMPARE(progress.maximum, borrowed ? -1 : rows);
-    if (borrowed)
-        QCOMPARE(progress.last, -1);
-    else
-        QVERIFY2(progress.last > 0 && progress.last < rows, qPrintable(QString::number(progress.last)));
+    job.prepare(table, TableKind::Basic, true, u"09.12.2026"_s);
+    job.copyRows(&progress);
+    QCOMPARE(progress.maxima, QList<int>{rows});
+    QVERIFY(!progress.values.isEmpty());
+    QVERIFY2(progress.values.last() > 0 && progress.values.last() < rows,
+             qPrintable(QString::number(progress.values.last())));
+    // The build reads the copy: the table may change meanwhile.
+    table.setCell(0, 0, u"changed"_s);
+    table.removeRow(rows - 1);
+    job.start();
+    NullProgress quiet;
+    job.runToEnd(quiet);
+    QCOMPARE(numbers(job.pages().page(0)).first(), u"1"_s);
+    QCOMPARE(numbers(job.pages().page(job.pages().pageCount() - 1)).last(), QString::number(rows));
 }
 
 // A page read while the build fills it holds the lines laid out so far, and more once more are.
@@ -218,7 +199,7 @@ void TestReportJob::keptPagesOutliveTheNextPreparation()
     job.abandon();
     {
         const FakeTable other = tableOf(TableKind::Individual, 3);
-        job.prepare(other, TableKind::Individual, true, u"10.12.2026"_s, ReportJob::Rows::Borrowed);
+        job.prepare(other, TableKind::Individual, true, u"10.12.2026"_s);
     }
     const PageSource &pages = job.pages();
     QCOMPARE(pages.pageCount(), 2);
@@ -256,17 +237,26 @@ void TestReportJob::pageOutsideTheReportRaises()
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, job.pages().page(index));
 }
 
+// A file that cannot be created is known before anything is built, and the pages a window
+// shows stay as they are.
 void TestReportJob::unopenableOutputBuildsNothing()
 {
     const FakeTable table = tableOf(TableKind::Basic, 50);
     ReportJob job;
     job.prepare(table, TableKind::Basic, false, u"09.12.2026"_s);
-    int pages = 0;
-    CountingProgress progress;
-    QVERIFY(!job.stream(std::make_unique<UnopenableOutput>(pages), progress));
-    QCOMPARE(pages, 0);
-    QCOMPARE(progress.maximum, -1);
+    job.start();
+    NullProgress quiet;
+    job.runToEnd(quiet);
+    job.abandon();
+    OutputLog log;
+    ProgressRecorder progress;
+    QVERIFY(!job.stream(std::make_unique<UnopenableOutput>(log), progress));
+    QVERIFY(log.report.pages.empty());
+    QVERIFY(!log.finished);
+    QVERIFY(progress.maxima.isEmpty());
     QVERIFY(!job.isBuilding());
+    QCOMPARE(job.pages().pageCount(), 2);
+    QCOMPARE(numbers(job.pages().page(1)), numbersFrom(35, 50));
 }
 
 void TestReportJob::failingOutputIsReported()
@@ -280,22 +270,42 @@ void TestReportJob::failingOutputIsReported()
     QCOMPARE(log.report.pages.size(), std::size_t(2)); // every page was offered before the failure showed
 }
 
-void TestReportJob::missingColumnRaisesBeforeBuilding_data()
-{
-    QTest::addColumn<bool>("borrowed");
-    QTest::newRow("copied") << false;
-    QTest::newRow("borrowed") << true;
-}
-
 void TestReportJob::missingColumnRaisesBeforeBuilding()
 {
-    QFETCH(bool, borrowed);
     FakeTable narrow(10);
     narrow.addRow(u"r"_s);
     ReportJob job;
-    QVERIFY_THROWS_EXCEPTION(AppError, job.prepare(narrow, TableKind::Basic, false, u"09.12.2026"_s,
-                                                   borrowed ? ReportJob::Rows::Borrowed : ReportJob::Rows::Copied));
+    QVERIFY_THROWS_EXCEPTION(AppError, job.prepare(narrow, TableKind::Basic, false, u"09.12.2026"_s));
     QVERIFY(!job.isBuilding());
+}
+
+// A table read in place that loses rows while the report is built fails the build where the
+// first missing row is read: the error reaches the caller, the file being written is not left
+// behind and the old one stays.
+void TestReportJob::buildErrorLeavesNoFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fileName = dir.filePath(u"report.csv"_s);
+    QVERIFY(testfiles::put(fileName, "old"));
+    FakeTable table = tableOf(TableKind::Basic, 200);
+    ReportJob job;
+    job.prepare(table, TableKind::Basic, true, u"09.12.2026"_s);
+    while (table.rowCount() > 100)
+        table.removeRow(table.rowCount() - 1);
+    const std::unique_ptr<AnsiCodePage> ansi = makeCodePage(1251);
+    NullProgress progress;
+    bool written = true;
+    try {
+        written = job.stream(std::make_unique<CsvOutput>(fileName, *ansi), progress);
+    } catch (const AppError &error) {
+        QCOMPARE(error.userText(), u"Cell (0, 100) out of bounds."_s);
+        written = false;
+    }
+    QVERIFY(!written);
+    QVERIFY(!job.isBuilding());
+    QCOMPARE(testfiles::contents(fileName), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"report.csv"_s});
 }
 
 QTEST_GUILESS_MAIN(TestReportJob)

@@ -1,3 +1,5 @@
+// The fields a report reads from either table, the readings field, and the data source's records.
+
 #include "tests/support/faketable.h"
 
 #include "platform/apperror.h"
@@ -8,20 +10,22 @@
 
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QString resolve(const ReportRows &rows, int record, const QString &name, const QString &initial = QString())
+// The resolver of a build over the table's rows, copied as a build copies them.
+ValueResolver resolverOf(const CellSource &table, TableKind kind, bool withReadings)
 {
-    UserDataSet dataSet;
-    dataSet.setRangeEndCount(rows.rowCount());
-    dataSet.first();
-    for (int i = 0; i < record; ++i)
-        dataSet.next();
-    const ValueResolver resolver(rows, dataSet);
+    return ValueResolver(std::make_shared<const ReportRows>(ReportRows::capture(table, kind, withReadings)));
+}
+
+QString resolve(const ValueResolver &resolver, int record, const QString &name, const QString &initial = QString())
+{
     QString value = initial;
-    resolver.frxReport1GetValue(name, value);
+    resolver.frxReport1GetValue(name, value, record);
     return value;
 }
 
@@ -101,8 +105,8 @@ void TestValueResolver::fieldColumns()
     FakeTable individual(TableKind::Individual);
     individual.addRow(u"i0"_s);
     individual.addRow(u"i1"_s);
-    const ReportRows b = ReportRows::capture(basic, TableKind::Basic, true);
-    const ReportRows i = ReportRows::capture(individual, TableKind::Individual, true);
+    const ValueResolver b = resolverOf(basic, TableKind::Basic, true);
+    const ValueResolver i = resolverOf(individual, TableKind::Individual, true);
     QCOMPARE(resolve(b, 1, field), u"b1c%1"_s.arg(basicColumn));
     QCOMPARE(resolve(i, 1, field), u"i1c%1"_s.arg(individualColumn));
     QCOMPARE(resolve(i, 0, field), u"i0c%1"_s.arg(individualColumn));
@@ -121,8 +125,8 @@ void TestValueResolver::namesIgnoreCase()
     QFETCH(QString, name);
     FakeTable basic(TableKind::Basic);
     basic.addRow(u"b0"_s);
-    const ReportRows rows = ReportRows::capture(basic, TableKind::Basic, false);
-    QCOMPARE(resolve(rows, 0, name), u"b0c11"_s);
+    const ValueResolver resolver = resolverOf(basic, TableKind::Basic, false);
+    QCOMPARE(resolve(resolver, 0, name), u"b0c11"_s);
 }
 
 void TestValueResolver::unknownNamesLeaveTheValue_data()
@@ -142,8 +146,8 @@ void TestValueResolver::unknownNamesLeaveTheValue()
     QFETCH(QString, name);
     FakeTable basic(TableKind::Basic);
     basic.addRow(u"b0"_s);
-    const ReportRows rows = ReportRows::capture(basic, TableKind::Basic, true);
-    QCOMPARE(resolve(rows, 0, name, u"engine's own"_s), u"engine's own"_s);
+    const ValueResolver resolver = resolverOf(basic, TableKind::Basic, true);
+    QCOMPARE(resolve(resolver, 0, name, u"engine's own"_s), u"engine's own"_s);
     QCOMPARE(reportfields::indexOf(name), -1);
 }
 
@@ -175,8 +179,8 @@ void TestValueResolver::readings()
 
     const TableKind kind = basic ? TableKind::Basic : TableKind::Individual;
     const FakeTable table = readingsTable(kind, filled, firstEmpty);
-    const ReportRows rows = ReportRows::capture(table, kind, true);
-    const QString value = resolve(rows, 0, u"cell100"_s, u"untouched"_s);
+    const ValueResolver resolver = resolverOf(table, kind, true);
+    const QString value = resolve(resolver, 0, u"cell100"_s, u"untouched"_s);
     QCOMPARE(value, expected);
     if (!value.isEmpty())
         QCOMPARE(value.count(u';'), 15);
@@ -188,8 +192,8 @@ void TestValueResolver::readingsNotCapturedWhenHidden()
     // still builds.
     FakeTable narrow(22);
     narrow.addRow(u"n0"_s);
-    const ReportRows rows = ReportRows::capture(narrow, TableKind::Basic, false);
-    QCOMPARE(resolve(rows, 0, u"Cell22"_s), u"n0c21"_s);
+    const ValueResolver resolver = resolverOf(narrow, TableKind::Basic, false);
+    QCOMPARE(resolve(resolver, 0, u"Cell22"_s), u"n0c21"_s);
     QVERIFY_THROWS_EXCEPTION(AppError, ReportRows::capture(narrow, TableKind::Basic, true));
 }
 
@@ -200,12 +204,12 @@ void TestValueResolver::rowsAsTheTableShowsThem()
         basic.addRow(u"r%1"_s.arg(r), {{0, QString::number(r + 1)}});
     basic.moveRow(3, 0); // sorted: 4 1 2 3
     basic.removeRow(2);  // deleted: 4 1 3
-    const ReportRows rows = ReportRows::capture(basic, TableKind::Basic, false);
-    QCOMPARE(rows.rowCount(), 3);
+    const ValueResolver resolver = resolverOf(basic, TableKind::Basic, false);
     QStringList numbers;
-    for (int record = 0; record < rows.rowCount(); ++record)
-        numbers << resolve(rows, record, u"Cell1"_s);
+    for (int record = 0; record < 3; ++record)
+        numbers << resolve(resolver, record, u"Cell1"_s);
     QCOMPARE(numbers, (QStringList{u"4"_s, u"1"_s, u"3"_s}));
+    QVERIFY_THROWS_EXCEPTION(AppError, resolve(resolver, 3, u"Cell1"_s));
 }
 
 void TestValueResolver::captureIsASnapshot()
@@ -213,11 +217,11 @@ void TestValueResolver::captureIsASnapshot()
     FakeTable basic(TableKind::Basic);
     basic.addRow(u"r0"_s);
     basic.addRow(u"r1"_s);
-    const ReportRows rows = ReportRows::capture(basic, TableKind::Basic, false);
+    const ValueResolver resolver = resolverOf(basic, TableKind::Basic, false);
     basic.setCell(5, 1, u"changed"_s);
     basic.removeRow(0);
-    QCOMPARE(resolve(rows, 1, u"Cell6"_s), u"r1c5"_s);
-    QCOMPARE(resolve(rows, 0, u"Cell6"_s), u"r0c5"_s);
+    QCOMPARE(resolve(resolver, 1, u"Cell6"_s), u"r1c5"_s);
+    QCOMPARE(resolve(resolver, 0, u"Cell6"_s), u"r0c5"_s);
 }
 
 void TestValueResolver::dataSourceNavigation_data()

@@ -10,6 +10,11 @@ QByteArray contents(const QString &fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QString sourcePath(const QString &relativePath)
+{
+    return qEnvironmentVariable("LIRAS_SOURCE_DIR") + u'/' + relativePath;
+}
+
 bool put(const QString &fileName, const QByteArray &bytes)
 {
     QFile file(fileName);

@@ -16,6 +16,11 @@ struct Finished
     QString errors;
 };
 
+// The program's messages as text: its standard streams carry the locale's encoding on Linux;
+// on Windows, redirected as here, the code page of the console it shares with the test, or the
+// ANSI code page where there is none.
+QString programText(const QByteArray &bytes);
+
 // The environment of a machine with no display at all, Russian as a user's there.
 QProcessEnvironment withoutDisplay();
 

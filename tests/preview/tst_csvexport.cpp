@@ -167,6 +167,7 @@ void TestCsvExport::exportUnderFileSizeLimit_data()
 // whole and nothing else is left in the folder; the file is replaced only when all of it fits.
 void TestCsvExport::exportUnderFileSizeLimit()
 {
+    SKIP_WITHOUT_FILE_SIZE_LIMIT();
     QFETCH(int, size);
     QFETCH(writefaults::Point, point);
     std::vector<Fields> fields;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csignal>
 
+#ifdef Q_OS_UNIX
 FileSizeLimit::FileSizeLimit(qint64 bytes)
 {
     if (getrlimit(RLIMIT_FSIZE, &m_saved) != 0)
@@ -23,6 +24,11 @@ FileSizeLimit::~FileSizeLimit()
     setrlimit(RLIMIT_FSIZE, &m_saved);
     std::signal(SIGXFSZ, m_savedHandler);
 }
+#else
+FileSizeLimit::FileSizeLimit(qint64) {}
+
+FileSizeLimit::~FileSizeLimit() = default;
+#endif
 
 namespace writefaults {
 

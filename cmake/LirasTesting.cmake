@@ -43,6 +43,15 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
     set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine_prefix)
 endif()
 
+# liras_wine_test(name): a test run under Wine needs the prefix, and runs headless (Qt's offscreen
+# platform needs no X server, and Wine none for it). Nothing elsewhere.
+function(liras_wine_test name)
+    if(LIRAS_WINE_TESTS)
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_prefix
+            ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+    endif()
+endfunction()
+
 # liras_test_path(out path): the path as the tests see it: as it is, or under Wine on drive Z:.
 function(liras_test_path out path)
     if(LIRAS_WINE_TESTS)
@@ -60,7 +69,5 @@ function(add_unittest name)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LIRAS_SOURCE_DIR=${source_dir}"
         TIMEOUT 300)
-    if(LIRAS_WINE_TESTS)
-        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_prefix)
-    endif()
+    liras_wine_test(${name})
 endfunction()

@@ -15,6 +15,8 @@
 #include <io.h>
 #include <windows.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kNameAttempts = 100;
@@ -55,7 +57,7 @@ std::wstring systemName(const QString &fileName)
     if (native.size() > 2 && native.at(1) == u':' && native.at(2) == u'\\')
         native.prepend(u"\\\\?\\");
     else if (native.startsWith(u"\\\\") && !native.startsWith(u"\\\\?\\") && !native.startsWith(u"\\\\.\\"))
-        native = u"\\\\?\\UNC\\" + native.mid(2);
+        native = u"\\\\?\\UNC\\"_s + native.mid(2);
     return native.toStdWString();
 }
 
@@ -68,20 +70,22 @@ int descriptorOf(HANDLE handle)
     return descriptor;
 }
 
+// Opens file on a CRT descriptor; takes the descriptor over, also when it fails.
+bool openOn(QFile &file, int descriptor)
+{
+    if (descriptor < 0)
+        return false;
+    if (file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    _close(descriptor);
+    return false;
+}
+
 // Standard output, or a device or pipe found at the name: written where it is.
 class InPlaceTarget final : public OutputTarget
 {
 public:
-    // Takes the descriptor over, also when it fails.
-    bool open(int descriptor)
-    {
-        if (descriptor < 0)
-            return false;
-        if (m_file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-            return true;
-        _close(descriptor);
-        return false;
-    }
+    bool open(int descriptor) { return openOn(m_file, descriptor); }
     QFileDevice &device() override { return m_file; }
     bool commit() override { return true; }
 
@@ -111,15 +115,7 @@ public:
     ReplacingTarget(const ReplacingTarget &) = delete;
     ReplacingTarget &operator=(const ReplacingTarget &) = delete;
 
-    bool open(int descriptor)
-    {
-        if (descriptor < 0)
-            return false;
-        if (m_file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-            return true;
-        _close(descriptor);
-        return false;
-    }
+    bool open(int descriptor) { return openOn(m_file, descriptor); }
     QFileDevice &device() override { return m_file; }
     bool commit() override
     {
@@ -211,7 +207,7 @@ QString finalPath(HANDLE file)
         return QString();
     QString path = QString::fromWCharArray(buffer, qsizetype(length));
     if (path.startsWith(u"\\\\?\\UNC\\"))
-        return u"\\\\" + path.mid(8);
+        return u"\\\\"_s + path.mid(8);
     if (path.startsWith(u"\\\\?\\"))
         return path.mid(4);
     return path;

@@ -66,3 +66,17 @@ QString exampleArchive(const QString &name)
     return qEnvironmentVariable("LIRAS_SOURCE_DIR") + u"/examples/instrument/ARCHIVE/"_s + name;
 }
 
+QByteArray repeatedArchive(const QByteArray &archive, int records)
+{
+    const QList<QByteArray> lines = archive.split('\n');
+    if (lines.size() < 3)
+        return archive;
+    QByteArray repeated = lines[0] + '\n' + lines[1] + '\n';
+    const QList<QByteArray> kept = lines.mid(2);
+    for (int i = 0; i < records; ++i) {
+        const QByteArray &record = kept[i % kept.size()];
+        if (!record.trimmed().isEmpty())
+            repeated += record + '\n';
+    }
+    return repeated;
+}

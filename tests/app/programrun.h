@@ -36,3 +36,7 @@ bool finish(QProcess &program, Finished &finished);
 
 // An archive of the examples that come with the sources.
 QString exampleArchive(const QString &name);
+
+// An archive of about the given number of records: those of archive again and again, after its
+// two heading lines; its load and its report take long enough to be interrupted.
+QByteArray repeatedArchive(const QByteArray &archive, int records);

@@ -247,15 +247,8 @@ void TestWinCommandLine::breakLeavesNoTemporaryFile()
     const writefaults::OldTarget target(u"report.pdf"_s);
     QVERIFY(target.isValid());
     const QString folder = QFileInfo(target.path()).path();
-    const QList<QByteArray> lines = m_archive.split('\n');
-    QByteArray large = lines[0] + '\n' + lines[1] + '\n';
-    for (int i = 0; i < kLargeArchiveRecords; ++i) {
-        const QByteArray &record = lines[2 + i % (lines.size() - 3)];
-        if (!record.trimmed().isEmpty())
-            large += record + '\n';
-    }
     const QString largeArchive = m_shared.filePath(u"large.csv"_s);
-    QVERIFY(testfiles::put(largeArchive, large));
+    QVERIFY(testfiles::put(largeArchive, repeatedArchive(m_archive, kLargeArchiveRecords)));
 
     QProcess program;
     program.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *arguments) {

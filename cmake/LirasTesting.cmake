@@ -70,4 +70,7 @@ function(add_unittest name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LIRAS_SOURCE_DIR=${source_dir}"
         TIMEOUT 300)
     liras_wine_test(${name})
+    if(LIRAS_WINE_TESTS)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT LIRAS_QTEST_LOG=1)
+    endif()
 endfunction()

@@ -14,14 +14,18 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A symbolic link at link to target, as the system makes them (QFile::link makes shortcuts on
-// Windows, which the system does not follow). False when the user may not make one.
+// Windows, which the system does not follow). False when the user may not make one, or the
+// system only says it did (Wine).
 bool makeLink(const QString &target, const QString &link, bool toFolder)
 {
 #ifdef Q_OS_WIN
     const std::wstring from = QDir::toNativeSeparators(link).toStdWString();
     const std::wstring to = QDir::toNativeSeparators(target).toStdWString();
     const DWORD flags = (toFolder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
-    return CreateSymbolicLinkW(from.c_str(), to.c_str(), flags) != 0;
+    if (!CreateSymbolicLinkW(from.c_str(), to.c_str(), flags))
+        return false;
+    const DWORD attributes = GetFileAttributesW(from.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 #else
     Q_UNUSED(toFolder);
     return QFile::link(target, link);

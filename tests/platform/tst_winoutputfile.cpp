@@ -117,9 +117,11 @@ void TestWinOutputFile::targets()
         break;
     case Found::LinkToOld:
         QVERIFY(testfiles::put(pointed, kOld));
+        // Wine only says it made the link.
         if (!CreateSymbolicLinkW(native(name).c_str(), native(pointed).c_str(),
-                                 SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
-            QSKIP("this user may not make symbolic links here");
+                                 SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)
+            || !(attributes(name) & FILE_ATTRIBUTE_REPARSE_POINT) || attributes(name) == INVALID_FILE_ATTRIBUTES)
+            QSKIP("no symbolic links can be made here");
         break;
     case Found::NulDevice:
         name = u"NUL"_s;

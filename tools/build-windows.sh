@@ -31,6 +31,8 @@ if [ "$(cat "$unpacked/.stamp" 2>/dev/null)" != "$stamp" ]; then
 fi
 qt="$unpacked/qt-$qt_version-mingw-w64-x86_64"
 host="$unpacked/qt-$qt_version-host-linux-x86_64"
+# Qt's Russian texts where that Qt looks for them (its translations folder).
+mkdir -p "$qt/translations" && cp -u /usr/share/qt6/translations/qtbase_ru.qm "$qt/translations/" || exit 1
 
 # The Russian locale, for Wine to give the tests the ANSI code page 1251, made into the build
 # folder (LOCPATH) rather than into the system.

@@ -12,10 +12,12 @@ packages=(
 
 # What tools/build-windows.sh needs beside them: the MinGW-w64 cross compiler and the zlib
 # that Qt for Windows links, Wine to run the tests, the locale that gives Wine's programs
-# the Cyrillic ANSI code page (generated into the build folder), and the help compiler.
+# the Cyrillic ANSI code page (generated into the build folder), the help compiler, and Qt's
+# Russian texts, which the Windows Qt lacks (its translation files are the same on every system).
 windows_packages=(
     cmake ninja-build fp-utils
     g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine locales
+    qt6-translations-l10n
 )
 
 # install_missing [PACKAGE...]: the packages above unless others are named.

@@ -21,7 +21,10 @@ namespace {
 
 constexpr int kNameAttempts = 100;
 constexpr int kSuffixLength = 6;       // after a dot: "report.csv.a1B2c3"
-constexpr int kMaxNameUnits = 255;     // UTF-16 units of one name in a folder (NTFS, FAT)
+// The target's name starts the temporary one, shortened to this many UTF-16 units: the longest
+// names a folder holds count units on NTFS and FAT but bytes of UTF-8 elsewhere (a network
+// share, Wine), where 255 units of Cyrillic would not fit.
+constexpr int kMaxBaseUnits = 64;
 constexpr DWORD kMaxPathUnits = 32768; // the longest path the wide functions take
 
 // The temporary file being written, for the console's control handler, which runs on a thread
@@ -128,7 +131,10 @@ public:
         const PendingLock lock;
         // ReplaceFileW keeps what the old file had beyond its bytes (attributes, access rights,
         // creation time); where it cannot (another volume's rules, a file just removed), the
-        // plain rename does the same step without them.
+        // plain rename does the same step without them. The attributes the user sees (hidden,
+        // system, not indexed) are set again after either, for systems whose ReplaceFileW
+        // leaves them behind.
+        const DWORD oldAttributes = m_replaces ? GetFileAttributesW(m_target.c_str()) : INVALID_FILE_ATTRIBUTES;
         const bool replaced = m_replaces
             && ReplaceFileW(m_target.c_str(), m_temporary.c_str(), nullptr,
                             REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)
@@ -138,6 +144,12 @@ public:
             return false;
         m_committed = true;
         g_hasPending = false;
+        if (oldAttributes != INVALID_FILE_ATTRIBUTES) {
+            constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+            const DWORD now = GetFileAttributesW(m_target.c_str());
+            if (now != INVALID_FILE_ATTRIBUTES && (now & kKept) != (oldAttributes & kKept))
+                SetFileAttributesW(m_target.c_str(), (now & ~kKept) | (oldAttributes & kKept));
+        }
         return true;
     }
 
@@ -158,11 +170,10 @@ QString randomSuffix()
     return suffix;
 }
 
-// The start of a temporary name: the target's own name, shortened by whole characters when the
-// suffix would take it past the longest name a folder holds.
+// The start of a temporary name: the target's own name, shortened by whole characters.
 QString temporaryBase(QString name)
 {
-    while (!name.isEmpty() && name.size() + 1 + kSuffixLength > kMaxNameUnits)
+    while (name.size() > kMaxBaseUnits)
         name.chop(name.back().isLowSurrogate() && name.size() > 1 ? 2 : 1);
     return name;
 }

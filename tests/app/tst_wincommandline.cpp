@@ -28,6 +28,17 @@ std::wstring native(const QString &path)
     return QDir::toNativeSeparators(path).toStdWString();
 }
 
+// Text a program wrote to a redirected stream of a console: in the console's code page, which
+// is the OEM code page of a new console (866 for Russian).
+QString consoleText(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    const int length = MultiByteToWideChar(GetOEMCP(), 0, bytes.constData(), int(bytes.size()),
+                                           reinterpret_cast<wchar_t *>(text.data()), int(text.size()));
+    text.truncate(qMax(length, 0));
+    return text;
+}
+
 // What the row makes in its folder before the run, beside the archive "archive.csv".
 enum class Setup {
     Nothing,
@@ -82,8 +93,9 @@ void TestWinCommandLine::initTestCase()
     QVERIFY(m_csv.contains(u"Материал"_s.toLocal8Bit()));
 }
 
-// In the arguments, OUT stands for the report file and ARCHIVE for the row's copy of the
-// example archive; STDIN in the arguments means standard input comes from that copy.
+// In the arguments, OUT stands for the report file, ARCHIVE for the row's copy of the example
+// archive and CAPITALS for its path in capital letters; STDIN in the arguments means standard
+// input comes from that copy.
 void TestWinCommandLine::edges_data()
 {
     QTest::addColumn<Setup>("setup");
@@ -100,7 +112,7 @@ void TestWinCommandLine::edges_data()
         << Setup::OutHeld << csv << 3 << kNotWritten << After::OldKept;
     QTest::newRow("read-only report") << Setup::OutReadOnly << csv << 3 << kNotWritten << After::OldKept;
     QTest::newRow("OUT is the archive in capitals")
-        << Setup::Nothing << QStringList{u"--csv"_s, u"ARCHIVE.CSV"_s, u"ARCHIVE"_s} << 1 << kIsTheArchive
+        << Setup::Nothing << QStringList{u"--csv"_s, u"CAPITALS"_s, u"ARCHIVE"_s} << 1 << kIsTheArchive
         << After::ArchiveKept;
     QTest::newRow("OUT is a hard link to the archive")
         << Setup::OutHardLink << csv << 1 << kIsTheArchive << After::ArchiveKept;
@@ -157,7 +169,7 @@ void TestWinCommandLine::edges()
         break;
     }
     const bool fromStdin = arguments.removeAll(u"STDIN"_s) > 0;
-    arguments.replaceInStrings(u"ARCHIVE.CSV"_s, QDir::toNativeSeparators(archive).toUpper());
+    arguments.replaceInStrings(u"CAPITALS"_s, QDir::toNativeSeparators(archive).toUpper());
     arguments.replaceInStrings(u"ARCHIVE"_s, archive);
     arguments.replaceInStrings(u"OUT"_s, out);
     const QStringList entriesBefore = writefaults::folderEntries(dir.path());
@@ -231,10 +243,12 @@ void TestWinCommandLine::throughTheCommandInterpreter()
     // cmd.exe takes the rest of its line as it stands: the quotes must reach it unchanged.
     shell.setNativeArguments(u"/d /s /c \""_s + command + u'"');
     shell.start();
-    Finished run;
-    QVERIFY(finish(shell, run));
-    QCOMPARE(run.exitCode, exitCode);
-    QVERIFY2(error.isEmpty() ? run.errors.isEmpty() : run.errors.contains(error), qPrintable(run.errors));
+    QVERIFY(shell.waitForFinished(60000));
+    QCOMPARE(shell.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(shell.exitCode(), exitCode);
+    // The program shares cmd.exe's console, and writes in its code page.
+    const QString errors = consoleText(shell.readAllStandardError());
+    QVERIFY2(error.isEmpty() ? errors.isEmpty() : errors.contains(error), qPrintable(errors));
     if (exitCode == 0)
         QCOMPARE(testfiles::contents(out), m_csv);
 }
@@ -250,6 +264,9 @@ void TestWinCommandLine::breakLeavesNoTemporaryFile()
     const QString largeArchive = m_shared.filePath(u"large.csv"_s);
     QVERIFY(testfiles::put(largeArchive, repeatedArchive(m_archive, kLargeArchiveRecords)));
 
+    // The signal goes to a console's programs: the test needs one to share with the program.
+    if (GetConsoleCP() == 0)
+        QVERIFY(AllocConsole());
     QProcess program;
     program.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *arguments) {
         arguments->flags |= CREATE_NEW_PROCESS_GROUP;

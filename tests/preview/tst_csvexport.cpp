@@ -121,7 +121,7 @@ void TestCsvExport::exportPaths()
         QVERIFY(m_platform->dialogs.confirmations().isEmpty());
     else
         QCOMPARE(m_platform->dialogs.confirmations(),
-                 QStringList{u"Файл "_s + targetPath + u" существует! Перезаписать?"_s});
+                 QStringList{u"Файл "_s + QDir::toNativeSeparators(targetPath) + u" существует! Перезаписать?"_s});
     QVERIFY(m_platform->dialogs.messages().isEmpty()); // success shows nothing
     switch (outcome) {
     case Outcome::NoFile:

@@ -169,9 +169,10 @@ void TestWinCommandLine::edges()
         break;
     }
     const bool fromStdin = arguments.removeAll(u"STDIN"_s) > 0;
-    arguments.replaceInStrings(u"CAPITALS"_s, QDir::toNativeSeparators(archive).toUpper());
+    // Capitals last: the path in capitals holds "ARCHIVE" and may hold "OUT".
     arguments.replaceInStrings(u"ARCHIVE"_s, archive);
     arguments.replaceInStrings(u"OUT"_s, out);
+    arguments.replaceInStrings(u"CAPITALS"_s, QDir::toNativeSeparators(archive).toUpper());
     const QStringList entriesBefore = writefaults::folderEntries(dir.path());
 
     Finished run;
@@ -265,8 +266,13 @@ void TestWinCommandLine::breakLeavesNoTemporaryFile()
     QVERIFY(testfiles::put(largeArchive, repeatedArchive(m_archive, kLargeArchiveRecords)));
 
     // The signal goes to a console's programs: the test needs one to share with the program.
+    // Wine leaves a program started from Linux a console in name only, which takes no signal.
+    if (GetConsoleCP() == 0) {
+        FreeConsole();
+        AllocConsole();
+    }
     if (GetConsoleCP() == 0)
-        QVERIFY(AllocConsole());
+        QSKIP("no console to share with the program, so no Ctrl+Break to send (Wine without a display)");
     QProcess program;
     program.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *arguments) {
         arguments->flags |= CREATE_NEW_PROCESS_GROUP;

@@ -31,7 +31,7 @@ export LANG=ru_RU.UTF-8
 unset LC_ALL LC_CTYPE
 
 without_clock() {
-    perl -0777 -pe 's/D:\d{14}/D:00000000000000/g; s{/ID \[<[0-9A-F]{32}> <[0-9A-F]{32}>\]}{/ID [<0> <0>]}g' "$1"
+    LC_ALL=C perl -0777 -pe 's/D:\d{14}/D:00000000000000/g; s{/ID \[<[0-9A-F]{32}> <[0-9A-F]{32}>\]}{/ID [<0> <0>]}g' "$1"
 }
 
 failed=0

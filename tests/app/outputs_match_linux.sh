@@ -26,9 +26,10 @@ for archive in "$@"; do
 done
 set -- "${archives[@]}"
 
-# Both programs in Russian, as the instrument's users run them.
-export LANG=ru_RU.UTF-8
-unset LC_ALL LC_CTYPE
+# Both programs in Russian, as the instrument's users run them (wine-run.sh sets it for Wine).
+linux_run() {
+    env -u LC_ALL -u LC_CTYPE LANG=ru_RU.UTF-8 "$linux" "$@"
+}
 
 without_clock() {
     LC_ALL=C perl -0777 -pe 's/D:\d{14}/D:00000000000000/g; s{/ID \[<[0-9A-F]{32}> <[0-9A-F]{32}>\]}{/ID [<0> <0>]}g' "$1"
@@ -41,7 +42,7 @@ for archive in "$@"; do
     for format in csv pdf; do
         linux_out="$scratch/$name.linux.$format"
         windows_out="$scratch/$name.windows.$format"
-        "$linux" --$format "$linux_out" "$archive" 2>"$scratch/$name.linux.$format.err"
+        linux_run --$format "$linux_out" "$archive" 2>"$scratch/$name.linux.$format.err"
         linux_code=$?
         "$wine_run" "$windows" --$format "Z:$windows_out" "Z:$archive" 2>"$scratch/$name.windows.$format.err"
         windows_code=$?
@@ -58,7 +59,7 @@ for archive in "$@"; do
     done
     # Standard output is written in binary: no CR is added before a LF.
     checked=$((checked + 1))
-    if cmp -s <("$linux" --csv - "$archive" 2>/dev/null) <("$wine_run" "$windows" --csv - "Z:$archive" 2>/dev/null); then
+    if cmp -s <(linux_run --csv - "$archive" 2>/dev/null) <("$wine_run" "$windows" --csv - "Z:$archive" 2>/dev/null); then
         echo "PASS $name --csv -"
     else
         echo "FAIL $name --csv -: standard output differs"

@@ -7,6 +7,7 @@
 #include "pdf/pdfwriter.h"
 #include "platform/apperror.h"
 #include "platform/codepages.h"
+#include "platform/consoletext.h"
 #include "platform/inputfile.h"
 #include "platform/outputfile.h"
 #include "platform/processsignals.h"
@@ -17,7 +18,6 @@
 
 #include <QDate>
 
-#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -27,11 +27,11 @@ namespace {
 
 void printError(const QString &text)
 {
-    std::fputs((text + u'\n').toLocal8Bit().constData(), stderr);
+    writeConsoleText(ConsoleStream::Error, text + u'\n');
 }
 
 // The file behind a name, for the same-file test: a standard stream stands for the file the
-// shell opened for it ("< a.csv"), reachable on Linux through /dev/stdin and /dev/stdout.
+// shell opened for it ("< a.csv").
 QString examinedFile(const QString &fileName, const char16_t *stream, const QString &streamFile)
 {
     return fileName == QStringView(stream) ? streamFile : fileName;
@@ -39,8 +39,8 @@ QString examinedFile(const QString &fileName, const char16_t *stream, const QStr
 
 bool outputIsTheArchive(const QString &outFile, const QString &archiveFile)
 {
-    return isSameFile(examinedFile(archiveFile, InputFile::kStandardInput, u"/dev/stdin"_s),
-                      examinedFile(outFile, OutputFile::kStandardOutput, u"/dev/stdout"_s));
+    return isSameFile(examinedFile(archiveFile, InputFile::kStandardInput, QString::fromUtf16(kStandardInputFile)),
+                      examinedFile(outFile, OutputFile::kStandardOutput, QString::fromUtf16(kStandardOutputFile)));
 }
 
 // The report of a loaded archive, built and written; an error raised while building is the

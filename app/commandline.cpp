@@ -2,6 +2,7 @@
 
 #include "app/archiveexport.h"
 #include "app/lirasapplication.h"
+#include "platform/consoletext.h"
 #include "platform/ui/qttranslation.h"
 
 #include <QCommandLineOption>
@@ -9,20 +10,13 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
-#include <cstdio>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
-void print(std::FILE *stream, const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-}
-
 int wrongUsage(const QString &reason)
 {
-    print(stderr, reason + u"\nСправка: liras-d7 --help\n"_s);
+    writeConsoleText(ConsoleStream::Error, reason + u"\nСправка: liras-d7 --help\n"_s);
     return int(ExitCode::WrongUsage);
 }
 
@@ -61,20 +55,23 @@ CommandLineRun runCommandLine(int &argc, char **argv)
     parser.addPositionalArgument(u"архивы"_s, u"Файлы архивов: открыть в окне, или один для --pdf и --csv."_s,
                                  u"[архив…]"_s);
 
-    if (!parser.parse(QCoreApplication::arguments()))
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    const QStringList files = parser.positionalArguments();
+    if (parsed && !parser.isSet(help) && !parser.isSet(version) && !parser.isSet(pdf) && !parser.isSet(csv))
+        return {std::nullopt, files};
+    // Only a command line that ends without a window speaks to the console it came from.
+    useCallersConsole();
+    if (!parsed)
         return {wrongUsage(parser.errorText()), {}};
     if (parser.isSet(help)) {
-        print(stdout, parser.helpText() + kExamples + exitCodesText());
+        writeConsoleText(ConsoleStream::Output, parser.helpText() + kExamples + exitCodesText());
         return {0, {}};
     }
     if (parser.isSet(version)) {
-        print(stdout, LirasApplication::title() + u' '
-                          + QCoreApplication::applicationVersion() + u'\n');
+        writeConsoleText(ConsoleStream::Output, LirasApplication::title() + u' '
+                                                    + QCoreApplication::applicationVersion() + u'\n');
         return {0, {}};
     }
-    const QStringList files = parser.positionalArguments();
-    if (!parser.isSet(pdf) && !parser.isSet(csv))
-        return {std::nullopt, files};
     if (parser.isSet(pdf) && parser.isSet(csv))
         return {wrongUsage(u"Укажите либо --pdf, либо --csv."_s), {}};
     const QCommandLineOption &chosen = parser.isSet(pdf) ? pdf : csv;

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -95,6 +96,14 @@ MeasurementGrid::MeasurementGrid(MeasurementModel &model, QWidget *parent)
     header->setSectionsMovable(true);
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
+#ifdef Q_OS_WIN
+    // Windows' own styles draw a header section natively, without the section's background, so
+    // the highlighted columns' white captions vanished on white; Fusion draws both.
+    if (QStyle *fusion = QStyleFactory::create(u"Fusion"_s)) {
+        fusion->setParent(header);
+        header->setStyle(fusion);
+    }
+#endif
     header->setStretchLastSection(false);
     header->setDefaultAlignment(Qt::AlignCenter);
     // Fill-mode columns may get narrower than any fixed minimum; FillMode keeps the 8 px of

@@ -11,6 +11,17 @@ packages=(
     dpkg-dev desktop-file-utils appstream lintian shared-mime-info libglib2.0-bin man-db
 )
 
+# What tools/build-windows.sh needs beside them: the MinGW-w64 cross compiler and the zlib
+# that Qt for Windows links, Wine to run the tests, the locale that gives Wine's programs
+# the Cyrillic ANSI code page (generated into the build folder), the help compiler, Qt's
+# Russian texts, which the Windows Qt lacks (its translation files are the same on every system),
+# and the installer's compiler.
+windows_packages=(
+    cmake ninja-build fp-utils
+    g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine locales
+    qt6-translations-l10n nsis
+)
+
 # install_missing [PACKAGE...]: the packages above unless others are named.
 install_missing() {
     local wanted=("$@")

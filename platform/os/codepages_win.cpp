@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 #include <windows.h>
 
 namespace {
@@ -23,15 +25,8 @@ public:
         qsizetype start = 0;
         while (start < bytes.size()) {
             const qsizetype length = pieceLength(bytes, start);
-            const int inLength = int(length);
-            const int needed = MultiByteToWideChar(m_number, 0, bytes.data() + start, inLength,
-                                                   nullptr, 0);
-            if (needed <= 0)
-                break;
-            const qsizetype used = text.size();
-            text.resize(used + needed);
-            MultiByteToWideChar(m_number, 0, bytes.data() + start, inLength,
-                                reinterpret_cast<wchar_t *>(text.data() + used), needed);
+            if (!appendStrictly(bytes.sliced(start, length), text))
+                appendByCharacter(bytes.sliced(start, length), text);
             start += length;
         }
         return text;
@@ -41,10 +36,22 @@ public:
     {
         if (text.isEmpty())
             return QByteArray();
-        const auto *in = reinterpret_cast<const wchar_t *>(text.utf16());
-        const int inLength = int(text.size());
         // UTF-8 and UTF-7 refuse a default character.
         const bool takesDefault = m_number != CP_UTF8 && m_number != CP_UTF7;
+        // Windows would give each half of a surrogate pair a default character of its own: the
+        // pair is one character, so it becomes one, as a character the code page lacks.
+        QString single;
+        if (takesDefault && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
+            single.reserve(text.size());
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+                single.append(pair || text[i].isSurrogate() ? QChar(u'\ufffd') : text[i]);
+                i += pair ? 1 : 0;
+            }
+            text = single;
+        }
+        const auto *in = reinterpret_cast<const wchar_t *>(text.utf16());
+        const int inLength = int(text.size());
         const char *defaultChar = takesDefault ? "?" : nullptr;
         int needed = WideCharToMultiByte(m_number, 0, in, inLength, nullptr, 0, defaultChar,
                                          nullptr);
@@ -62,6 +69,38 @@ public:
     }
 
 private:
+    // Appends the characters of bytes when every sequence in them is one of the code page's;
+    // false, appending nothing, otherwise.
+    bool appendStrictly(QByteArrayView bytes, QString &text) const
+    {
+        const int inLength = int(bytes.size());
+        const int needed = MultiByteToWideChar(m_number, MB_ERR_INVALID_CHARS, bytes.data(), inLength, nullptr, 0);
+        if (needed <= 0)
+            return false;
+        const qsizetype used = text.size();
+        text.resize(used + needed);
+        MultiByteToWideChar(m_number, MB_ERR_INVALID_CHARS, bytes.data(), inLength,
+                            reinterpret_cast<wchar_t *>(text.data() + used), needed);
+        return true;
+    }
+
+    // Windows gives a byte sequence without a character the code page's own default character
+    // (U+30FB in 932): character by character, such a sequence becomes U+FFFD instead, one per
+    // byte that starts none, as everywhere else in the program.
+    void appendByCharacter(QByteArrayView bytes, QString &text) const
+    {
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            const qsizetype length = IsDBCSLeadByteEx(m_number, BYTE(bytes[at])) && at + 1 < bytes.size() ? 2 : 1;
+            if (appendStrictly(bytes.sliced(at, length), text)) {
+                at += length;
+            } else {
+                text.append(QChar(u'\ufffd'));
+                ++at;
+            }
+        }
+    }
+
     // The bytes from start that one conversion takes: all of them when they fit an int,
     // else as many whole characters as fit in a gigabyte.
     qsizetype pieceLength(QByteArrayView bytes, qsizetype start) const

@@ -21,5 +21,5 @@ public:
 std::unique_ptr<OutputTarget> openOutputTarget(const QString &fileName);
 
 // Removes the temporary file of the output being written, if there is one; safe to call from a
-// signal handler. Where no temporary file can be named (Windows), it does nothing.
+// signal handler and from Windows' console control handler.
 void discardPendingOutput() noexcept;

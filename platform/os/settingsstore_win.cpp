@@ -7,13 +7,18 @@
 
 namespace {
 
+// A string value is a few characters; a value of more is not one of ours.
+constexpr DWORD kMaxStringValueBytes = 4096;
+
 // Key paths are written "\Software\..."; the registry wants them without the leading
-// backslash.
-std::wstring subKey(const QString &path)
+// backslash, below the store's root.
+std::wstring subKey(const QString &root, const QString &path)
 {
     QString relative = path;
     while (relative.startsWith(u'\\'))
         relative.remove(0, 1);
+    if (!root.isEmpty())
+        relative = relative.isEmpty() ? root : root + u'\\' + relative;
     return relative.toStdWString();
 }
 
@@ -39,16 +44,14 @@ public:
         DWORD sizeBytes = 0;
         LSTATUS status = RegQueryValueExW(m_key, valueName.c_str(), nullptr, &type, nullptr,
                                           &sizeBytes);
-        if (status != ERROR_SUCCESS || type != REG_SZ)
+        if (status != ERROR_SUCCESS || type != REG_SZ || sizeBytes > kMaxStringValueBytes)
             return std::nullopt;
-        // The value may change between the two calls: retry while it grows.
-        std::vector<wchar_t> buffer;
-        do {
-            buffer.assign(sizeBytes / sizeof(wchar_t) + 1, L'\0');
-            sizeBytes = DWORD(buffer.size() * sizeof(wchar_t));
-            status = RegQueryValueExW(m_key, valueName.c_str(), nullptr, &type,
-                                      reinterpret_cast<BYTE *>(buffer.data()), &sizeBytes);
-        } while (status == ERROR_MORE_DATA);
+        // Room for the largest value read and a NUL: a value that has grown past it since the
+        // first call is refused like any other of that size, never read in full.
+        std::vector<wchar_t> buffer(kMaxStringValueBytes / sizeof(wchar_t) + 1, L'\0');
+        sizeBytes = kMaxStringValueBytes;
+        status = RegQueryValueExW(m_key, valueName.c_str(), nullptr, &type,
+                                  reinterpret_cast<BYTE *>(buffer.data()), &sizeBytes);
         if (status != ERROR_SUCCESS || type != REG_SZ)
             return std::nullopt;
         // A stored string need not carry its terminating NUL, or may carry several.
@@ -74,10 +77,12 @@ private:
 
 } // namespace
 
+WinSettingsStore::WinSettingsStore(const QString &rootKey) : m_root(rootKey) {}
+
 std::unique_ptr<SettingsKey> WinSettingsStore::createKey(const QString &path)
 {
     HKEY key = nullptr;
-    const std::wstring name = subKey(path);
+    const std::wstring name = subKey(m_root, path);
     if (RegCreateKeyExW(HKEY_CURRENT_USER, name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_READ | KEY_WRITE, nullptr, &key, nullptr)
         != ERROR_SUCCESS)
@@ -88,7 +93,7 @@ std::unique_ptr<SettingsKey> WinSettingsStore::createKey(const QString &path)
 std::unique_ptr<SettingsKey> WinSettingsStore::openKey(const QString &path)
 {
     HKEY key = nullptr;
-    const std::wstring name = subKey(path);
+    const std::wstring name = subKey(m_root, path);
     if (RegOpenKeyExW(HKEY_CURRENT_USER, name.c_str(), 0, KEY_READ | KEY_WRITE, &key)
         != ERROR_SUCCESS)
         return nullptr;

@@ -16,6 +16,11 @@ struct Finished
     QString errors;
 };
 
+// The program's messages as text: its standard streams carry the locale's encoding on Linux;
+// on Windows, redirected as here, the code page of the console it shares with the test, or the
+// ANSI code page where there is none.
+QString programText(const QByteArray &bytes);
+
 // The environment of a machine with no display at all, Russian as a user's there.
 QProcessEnvironment withoutDisplay();
 
@@ -31,3 +36,7 @@ bool finish(QProcess &program, Finished &finished);
 
 // An archive of the examples that come with the sources.
 QString exampleArchive(const QString &name);
+
+// An archive of about the given number of records: those of archive again and again, after its
+// two heading lines; its load and its report take long enough to be interrupted.
+QByteArray repeatedArchive(const QByteArray &archive, int records);

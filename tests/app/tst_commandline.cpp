@@ -105,7 +105,7 @@ void TestCommandLine::withoutDisplay()
     QVERIFY(runProgram(arguments, run));
     QCOMPARE(run.exitCode, exitCode);
     for (const QString &text : outputHas)
-        QVERIFY2(QString::fromUtf8(run.output).contains(text), run.output.constData());
+        QVERIFY2(programText(run.output).contains(text), run.output.constData());
     for (const QString &text : errorHas)
         QVERIFY2(run.errors.contains(text), qPrintable(run.errors));
     if (exitCode != 0)
@@ -211,6 +211,7 @@ void TestCommandLine::exports()
 // with no temporary file left beside it. The file size limit is inherited by the program.
 void TestCommandLine::outputCutShortKeepsTheOldFile()
 {
+    SKIP_WITHOUT_FILE_SIZE_LIMIT();
     const writefaults::OldTarget target(u"report.pdf"_s);
     QVERIFY(target.isValid());
     Finished run;

@@ -137,17 +137,8 @@ void TestCommandLineEdges::initTestCase()
     // The fewer than 64 KiB a FIFO holds with nobody reading yet.
     QVERIFY(m_report.size() < 65536 && m_archive.size() < 65536);
 
-    // The example's records again and again, after its two heading lines.
-    const QList<QByteArray> lines = m_archive.split('\n');
-    QByteArray large = lines[0] + '\n' + lines[1] + '\n';
-    const QList<QByteArray> records = lines.mid(2);
-    for (int i = 0; i < kLargeArchiveRecords; ++i) {
-        const QByteArray &record = records[i % records.size()];
-        if (!record.trimmed().isEmpty())
-            large += record + '\n';
-    }
     m_large = m_shared.filePath(u"large.csv"_s);
-    QVERIFY(testfiles::put(m_large, large));
+    QVERIFY(testfiles::put(m_large, repeatedArchive(m_archive, kLargeArchiveRecords)));
 }
 
 // In the arguments, OUT stands for the report file, ARCHIVE for a copy of the example archive

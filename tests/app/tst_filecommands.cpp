@@ -22,7 +22,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using namespace fixtures;
@@ -38,8 +40,8 @@ enum class SaveCommand { SaveAs, Pdf, Csv };
 
 // What stands at the name picked in the save dialog.
 enum class SaveTarget {
-    Device,         // a character device with an extension: a link named null.csv to /dev/null
-    FifoNobodyReads,
+    Device,         // a character device: a link named null.csv to /dev/null, Windows' NUL
+    FifoNobodyReads, // (no FIFOs on Windows)
     LongNameOverOld, // an old file named 124 × "ж" + the extension, 252 bytes and more
 };
 
@@ -396,6 +398,7 @@ void TestFileCommands::saveAsUnderFileSizeLimit_data()
 // whole and nothing else is left in the folder; the file is replaced only when all of it fits.
 void TestFileCommands::saveAsUnderFileSizeLimit()
 {
+    SKIP_WITHOUT_FILE_SIZE_LIMIT();
     QFETCH(int, size);
     QFETCH(writefaults::Point, point);
     QList<QStringList> lines;
@@ -433,7 +436,9 @@ void TestFileCommands::saveCommandsAtTheEdges_data()
         {"save as", SaveCommand::SaveAs}, {"PDF", SaveCommand::Pdf}, {"CSV", SaveCommand::Csv}};
     const std::pair<const char *, SaveTarget> targets[] = {
         {"device written in place", SaveTarget::Device},
+#ifdef Q_OS_UNIX
         {"FIFO nobody reads", SaveTarget::FifoNobodyReads},
+#endif
         {"name of 252 bytes replaced", SaveTarget::LongNameOverOld}};
     for (const auto &[commandName, command] : commands) {
         for (const auto &[targetName, target] : targets)
@@ -468,12 +473,18 @@ void TestFileCommands::saveCommandsAtTheEdges()
     const QByteArray old("old text");
     switch (target) {
     case SaveTarget::Device:
+#ifdef Q_OS_WIN
+        picked = u"NUL"_s;
+#else
         picked = folder.filePath(u"null"_s + extension);
         QVERIFY(QFile::link(u"/dev/null"_s, picked));
+#endif
         break;
     case SaveTarget::FifoNobodyReads:
+#ifdef Q_OS_UNIX
         picked = folder.filePath(u"pipe"_s + extension);
         QCOMPARE(::mkfifo(QFile::encodeName(picked).constData(), 0600), 0);
+#endif
         break;
     case SaveTarget::LongNameOverOld:
         picked = folder.filePath(QString(124, u'ж') + extension);
@@ -492,13 +503,17 @@ void TestFileCommands::saveCommandsAtTheEdges()
     const QFileInfo after(picked);
     switch (target) {
     case SaveTarget::Device:
+#ifdef Q_OS_UNIX
         QVERIFY(after.isSymLink());
         QCOMPARE(after.symLinkTarget(), u"/dev/null"_s);
+#endif
         break;
     case SaveTarget::FifoNobodyReads: {
+#ifdef Q_OS_UNIX
         struct stat status;
         QCOMPARE(::lstat(QFile::encodeName(picked).constData(), &status), 0);
         QVERIFY(S_ISFIFO(status.st_mode));
+#endif
         break;
     }
     case SaveTarget::LongNameOverOld: {

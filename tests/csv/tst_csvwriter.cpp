@@ -305,6 +305,7 @@ void TestCsvWriter::failsWithoutPartialFile()
 
 void TestCsvWriter::keepsTheOldFileWhenWritingFails()
 {
+    SKIP_WITHOUT_FILE_SIZE_LIMIT();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString fileName = dir.filePath(u"report.csv"_s);

@@ -3,6 +3,7 @@
 #include "guide/gifanimation.h"
 #include "guide/gifplayer.h"
 #include "platform/apperror.h"
+#include "tests/support/testfiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -205,7 +206,7 @@ void TestGifPlayer::framesStayWithinTheMemoryBudget()
 void TestGifPlayer::reportsFilesItCannotShow_data()
 {
     QTest::addColumn<QByteArray>("content"); // empty: no file at all
-    QTest::addColumn<QString>("message");    // %1 stands for the file's full path
+    QTest::addColumn<QString>("message");    // empty: the message of a missing file
 
     QImage picture(2, 2, QImage::Format_RGB32);
     picture.fill(Qt::red);
@@ -216,7 +217,7 @@ void TestGifPlayer::reportsFilesItCannotShow_data()
         QImageWriter writer(&buffer, "png");
         QVERIFY(writer.write(picture));
     }
-    QTest::newRow("missing") << QByteArray() << u"Cannot open file \"%1\". No such file or directory"_s;
+    QTest::newRow("missing") << QByteArray() << QString();
     QTest::newRow("PNG picture") << png << u"Invalid GIF signature"_s;
     QTest::newRow("text") << QByteArray("conn") << u"Invalid GIF signature"_s;
     const QByteArray gif = giffixture::solidFrames(kPalette, {5}, std::nullopt);
@@ -236,7 +237,7 @@ void TestGifPlayer::reportsFilesItCannotShow()
     const QString path = folder.filePath(u"picture.gmm"_s);
     if (!content.isEmpty())
         writeFile(path, content);
-    QCOMPARE(errorOf([&] { GifAnimation::fromFile(path); }), message.arg(path));
+    QCOMPARE(errorOf([&] { GifAnimation::fromFile(path); }), message.isEmpty() ? testfiles::cannotOpenText(path) : message);
 }
 
 void TestGifPlayer::readsByNameFromTheCurrentDirectory()
@@ -254,7 +255,7 @@ void TestGifPlayer::readsByNameFromTheCurrentDirectory()
     QDir::setCurrent(previous);
 
     QCOMPARE(inFirst, QString());
-    QCOMPARE(inSecond, u"Cannot open file \"%1\". No such file or directory"_s.arg(second.filePath(u"step.gmm"_s)));
+    QCOMPARE(inSecond, testfiles::cannotOpenText(second.filePath(u"step.gmm"_s)));
 }
 
 QTEST_MAIN(TestGifPlayer)

@@ -243,7 +243,7 @@ void TestGuideWindow::failedPicturesLeaveTheStepsGoing_data()
     QTest::addColumn<QStringList>("errors");       // %1 stands for the current directory
     QTest::addColumn<QString>("lastCaption");
 
-    const QString noFile = u"Cannot open file \"%1/%2\". No such file or directory"_s;
+    const QString noFile = testfiles::cannotOpenText(u"%1/%2"_s);
     const QString notGif = u"Invalid GIF signature"_s;
     QTest::newRow("conn.gmm missing") << QStringList{u"conn.gmm"_s} << QStringList()
                                       << QStringList{u"none"_s, u"power"_s, u"open"_s} << QList<int>{1, 1, 1}
@@ -302,7 +302,7 @@ void TestGuideWindow::failedPicturesLeaveTheStepsGoing()
     QCOMPARE(caption(window), lastCaption);
     QStringList expected;
     for (const QString &error : errors)
-        expected.append(error.contains(u"%1"_s) ? error.arg(m_folder->path()) : error);
+        expected.append(error.contains(u"%1"_s) ? error.arg(QDir::toNativeSeparators(m_folder->path())) : error);
     QCOMPARE(m_errors, expected);
 
     clickStep(window);
@@ -322,7 +322,7 @@ void TestGuideWindow::picturesFollowTheCurrentDirectory()
     clickStep(window);
     QCOMPARE(shownPicture(window), u"open"_s);
     clickStep(window);
-    QCOMPARE(m_errors, QStringList{u"Cannot open file \"%1/open.gmm\". No such file or directory"_s.arg(other.path())});
+    QCOMPARE(m_errors, QStringList{testfiles::cannotOpenText(other.filePath(u"open.gmm"_s))});
 }
 
 // The current folder first; what it lacks comes from the first data folder that has it.
@@ -345,7 +345,7 @@ void TestGuideWindow::picturesFromTheDataFolders_data()
     QTest::newRow("nowhere: the current folder is named")
         << QStringList{u"conn.gmm"_s, u"power.gmm"_s} << QStringList() << QStringList()
         << QStringList{u"conn"_s, u"power"_s, u"power"_s}
-        << QStringList{u"Cannot open file \"%1/open.gmm\". No such file or directory"_s};
+        << QStringList{testfiles::cannotOpenText(u"%1/open.gmm"_s)};
 }
 
 void TestGuideWindow::picturesFromTheDataFolders()
@@ -380,7 +380,7 @@ void TestGuideWindow::picturesFromTheDataFolders()
     QCOMPARE(shownPicture(window), pictures.at(2));
     QStringList expected;
     for (const QString &error : errors)
-        expected.append(error.arg(m_folder->path()));
+        expected.append(error.arg(QDir::toNativeSeparators(m_folder->path())));
     QCOMPARE(m_errors, expected);
 }
 

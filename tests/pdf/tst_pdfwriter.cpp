@@ -342,6 +342,8 @@ void TestPdfWriter::failedWriteKeepsOldFile()
     QFETCH(QString, target);
     QFETCH(QString, oldFile);
     QFETCH(qint64, sizeLimit);
+    if (sizeLimit > 0)
+        SKIP_WITHOUT_FILE_SIZE_LIMIT();
 
     QDir dir(m_dir->path());
     QVERIFY(dir.mkdir(u"folder"_s));

@@ -94,7 +94,7 @@ void TestCsvExport::exportPaths()
         QVERIFY(m_commands->platform.dialogs.confirmations().isEmpty());
     else
         QCOMPARE(m_commands->platform.dialogs.confirmations(),
-                 QStringList{u"Файл "_s + targetPath + u" существует! Перезаписать?"_s});
+                 QStringList{u"Файл "_s + QDir::toNativeSeparators(targetPath) + u" существует! Перезаписать?"_s});
     QVERIFY(m_commands->platform.dialogs.messages().isEmpty()); // success shows nothing
     switch (outcome) {
     case Outcome::NoFile:
@@ -140,6 +140,7 @@ void TestCsvExport::exportUnderFileSizeLimit_data()
 // whole and nothing else is left in the folder; the file is replaced only when all of it fits.
 void TestCsvExport::exportUnderFileSizeLimit()
 {
+    SKIP_WITHOUT_FILE_SIZE_LIMIT();
     QFETCH(int, size);
     QFETCH(writefaults::Point, point);
     std::vector<Fields> fields;

@@ -202,6 +202,7 @@ void TestPdfExport::exportUnderFileSizeLimit_data()
 // whole and nothing else is left in the folder; the file is replaced only when all of it fits.
 void TestPdfExport::exportUnderFileSizeLimit()
 {
+    SKIP_WITHOUT_FILE_SIZE_LIMIT();
     PDF_REQUIRE_TOOL("qpdf");
     QFETCH(int, size);
     QFETCH(writefaults::Point, point);

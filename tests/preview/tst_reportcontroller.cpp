@@ -677,7 +677,7 @@ void TestReportController::exportFlow()
 
     if (fileExists) {
         QCOMPARE(m_platform->dialogs.confirmations(),
-                 QStringList{u"Файл "_s + dir.filePath(target) + u" существует! Перезаписать?"_s});
+                 QStringList{u"Файл "_s + QDir::toNativeSeparators(dir.filePath(target)) + u" существует! Перезаписать?"_s});
     } else {
         QVERIFY(m_platform->dialogs.confirmations().isEmpty());
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csignal>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -26,6 +27,11 @@ FileSizeLimit::~FileSizeLimit()
     setrlimit(RLIMIT_FSIZE, &m_saved);
     std::signal(SIGXFSZ, m_savedHandler);
 }
+#else
+FileSizeLimit::FileSizeLimit(qint64) {}
+
+FileSizeLimit::~FileSizeLimit() = default;
+#endif
 
 namespace writefaults {
 
@@ -92,6 +98,7 @@ QStringList folderEntries(const QString &folder)
                                   QDir::Name);
 }
 
+#ifdef Q_OS_LINUX
 bool hasUnnamedFiles(const QString &folder)
 {
     const int descriptor = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY, 0600);
@@ -100,6 +107,7 @@ bool hasUnnamedFiles(const QString &folder)
     ::close(descriptor);
     return true;
 }
+#endif
 
 OldTarget::OldTarget(const QString &name)
     : m_name(name), m_oldBytes("an older file, to be kept whole")

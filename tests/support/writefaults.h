@@ -8,15 +8,28 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 #include <functional>
 #include <initializer_list>
 
+// Windows has no file size limit of a process (nor a way to fill a medium on demand), so the
+// tables that cut a write short by one run where the limit exists; elsewhere they are skipped,
+// saying why. Call at the start of such a test function.
+#ifdef Q_OS_UNIX
+#define SKIP_WITHOUT_FILE_SIZE_LIMIT() static_cast<void>(0)
+#else
+#define SKIP_WITHOUT_FILE_SIZE_LIMIT() QSKIP("this system has no file size limit of a process")
+#endif
+
 // While alive, no file of this process may grow beyond the given size: a write past it
 // fails with EFBIG instead of raising SIGXFSZ. The previous limit and the signal's handling
-// come back on destruction, so a failing check inside the scope cannot leak the limit.
+// come back on destruction, so a failing check inside the scope cannot leak the limit. Where
+// the system has no such limit it is never active.
 class FileSizeLimit
 {
 public:
@@ -29,8 +42,10 @@ public:
     bool isActive() const { return m_active; }
 
 private:
+#ifdef Q_OS_UNIX
     rlimit m_saved{};
     void (*m_savedHandler)(int) = nullptr;
+#endif
     bool m_active = false;
 };
 
@@ -64,9 +79,11 @@ bool runUnderLimit(qint64 limit, const std::function<void()> &write);
 // Every entry of the folder, hidden ones included, sorted by name.
 QStringList folderEntries(const QString &folder);
 
+#ifdef Q_OS_LINUX
 // True when the folder's file system has unnamed files, so that the bytes of a replaced file
 // wait without a name.
 bool hasUnnamedFiles(const QString &folder);
+#endif
 
 // The file a write under a limit replaces: alone in a folder of its own, with old content
 // that a failed write must leave as it was.

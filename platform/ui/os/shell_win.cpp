@@ -1,5 +1,6 @@
 #include "platform/ui/os/shell_win.h"
 
+#include <QDir>
 #include <QWidget>
 
 #include <string>
@@ -10,7 +11,8 @@
 bool WinShell::openDocument(const QString &fileName, QWidget *parent)
 {
     const HWND owner = parent ? reinterpret_cast<HWND>(parent->window()->winId()) : nullptr;
-    const std::wstring name = fileName.toStdWString();
+    // The program's own data folders come with forward slashes, which not every viewer takes.
+    const std::wstring name = QDir::toNativeSeparators(fileName).toStdWString();
     // No verb (the default one), no parameters, no folder: a relative name is looked up in
     // the current folder. Results up to 32 are errors: no such file, no application for its
     // type, no access.

@@ -5,6 +5,9 @@
 
 using namespace Qt::StringLiterals;
 
+// A folder name that is absolute on every system ("/tmp/", "C:/tmp/").
+const QString kTmp = QDir::rootPath() + u"tmp/"_s;
+
 class TestFakePlatform : public QObject
 {
     Q_OBJECT
@@ -48,13 +51,13 @@ void TestFakePlatform::fileDialogAnswers_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("fileName");
 
-    QTest::newRow("name with extension") << u"/tmp/a.txt"_s << u"csv"_s << true << u"/tmp/a.txt"_s;
-    QTest::newRow("extension added") << u"/tmp/report"_s << u"csv"_s << true
-                                     << u"/tmp/report.csv"_s;
-    QTest::newRow("extension given with dot") << u"/tmp/report"_s << u".pdf"_s << true
-                                              << u"/tmp/report.pdf"_s;
-    QTest::newRow("no default extension") << u"/tmp/report"_s << QString() << true
-                                          << u"/tmp/report"_s;
+    QTest::newRow("name with extension") << kTmp + u"a.txt"_s << u"csv"_s << true << kTmp + u"a.txt"_s;
+    QTest::newRow("extension added") << kTmp + u"report"_s << u"csv"_s << true
+                                     << kTmp + u"report.csv"_s;
+    QTest::newRow("extension given with dot") << kTmp + u"report"_s << u".pdf"_s << true
+                                              << kTmp + u"report.pdf"_s;
+    QTest::newRow("no default extension") << kTmp + u"report"_s << QString() << true
+                                          << kTmp + u"report"_s;
     QTest::newRow("relative made absolute") << u"x.csv"_s << u"csv"_s << true
                                             << QDir::current().absoluteFilePath(u"x.csv"_s);
     QTest::newRow("cancel") << QString() << u"csv"_s << false << QString();
@@ -82,11 +85,11 @@ void TestFakePlatform::fileDialogAnswers()
 void TestFakePlatform::fileDialogRemembersLastChoice()
 {
     FakeDialogs dialogs;
-    dialogs.fileAnswers << u"/tmp/first.csv"_s << QString();
+    dialogs.fileAnswers << kTmp + u"first.csv"_s << QString();
     auto dialog = dialogs.createFileDialog(FileDialog::Kind::Open);
     QVERIFY(dialog->execute(nullptr));
     QVERIFY(!dialog->execute(nullptr));
-    QCOMPARE(dialog->fileName(), u"/tmp/first.csv"_s);
+    QCOMPARE(dialog->fileName(), kTmp + u"first.csv"_s);
     // Nothing scripted any more: cancelled, never blocking.
     QVERIFY(!dialog->execute(nullptr));
     QCOMPARE(dialogs.shown.size(), 3);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -212,8 +213,14 @@ void TestQtDialogs::firstUseFolder_data()
     // Made below the temporary home; the user-dirs line names the documents folder.
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("userDirsLine");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("expected"); // below the temporary home, or a full path
 
+#ifdef Q_OS_WIN
+    // Windows names the user's documents folder itself; no environment moves it.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QTest::newRow("open: documents") << FileDialog::Kind::Open << QString() << QString() << documents;
+    QTest::newRow("save: documents") << FileDialog::Kind::Save << QString() << QString() << documents;
+#else
     QTest::newRow("open: documents") << FileDialog::Kind::Open << u"Documents"_s << QString()
                                      << u"Documents"_s;
     QTest::newRow("save: documents") << FileDialog::Kind::Save << u"Documents"_s << QString()
@@ -226,6 +233,7 @@ void TestQtDialogs::firstUseFolder_data()
     QTest::newRow("named documents folder missing: home")
         << FileDialog::Kind::Open << u"Documents"_s
         << u"XDG_DOCUMENTS_DIR=\"$HOME/Документы\""_s << QString();
+#endif
 }
 
 void TestQtDialogs::firstUseFolder()
@@ -254,7 +262,7 @@ void TestQtDialogs::firstUseFolder()
     settings.prepare(dialog);
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", oldConfig);
-    QCOMPARE(dialog.directory().absolutePath(), QDir(home.filePath(expected)).absolutePath());
+    QCOMPARE(dialog.directory().absolutePath(), QDir(QDir(home.path()).filePath(expected)).absolutePath());
 }
 
 void TestQtDialogs::dialogsSpeakRussian_data()

@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 // Runs under a Russian locale set in main() before Qt reads it, as on the users' machines.
@@ -22,7 +26,7 @@ private slots:
     void ansiCodePageFromTheLocale();
     void monthNamesOfTheLocale_data();
     void monthNamesOfTheLocale();
-    void settingsLiveInTheConfigFolder();
+    void settingsLiveInTheSystemStore();
 };
 
 void TestSystemPlatform::regionalSettingsFromTheLocale()
@@ -70,7 +74,38 @@ void TestSystemPlatform::monthNamesOfTheLocale()
     QCOMPARE(regional::toDateTime(text.toUpper(), settings).value_or(QDateTime()).date(), date);
 }
 
-void TestSystemPlatform::settingsLiveInTheConfigFolder()
+#ifdef Q_OS_WIN
+// The registry value itself, under HKEY_CURRENT_USER; whatever the user had there is put back.
+void TestSystemPlatform::settingsLiveInTheSystemStore()
+{
+    const wchar_t *const key = L"Software\\Nordvekt\\LIRAS\\2.0";
+    wchar_t saved[256] = {};
+    DWORD savedBytes = sizeof saved;
+    const bool hadValue = RegGetValueW(HKEY_CURRENT_USER, key, L"Start", RRF_RT_REG_SZ, nullptr, saved, &savedBytes)
+        == ERROR_SUCCESS;
+    {
+        SystemPlatform system;
+        Platform platform = system.platform();
+        auto settings = platform.settings.createKey(u"\\Software\\Nordvekt\\LIRAS\\2.0"_s);
+        QVERIFY(settings);
+        QVERIFY(settings->writeString(u"Start"_s, u"7"_s));
+        QCOMPARE(platform.ansi.number(), 1251);
+        QCOMPARE(platform.regional.decimalSeparator, u',');
+    }
+    wchar_t stored[256] = {};
+    DWORD storedBytes = sizeof stored;
+    DWORD type = 0;
+    const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, key, L"Start", RRF_RT_ANY, &type, stored, &storedBytes);
+    if (hadValue)
+        RegSetKeyValueW(HKEY_CURRENT_USER, key, L"Start", REG_SZ, saved, savedBytes);
+    else
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"Start");
+    QCOMPARE(status, LSTATUS(ERROR_SUCCESS));
+    QCOMPARE(type, DWORD(REG_SZ));
+    QCOMPARE(QString::fromWCharArray(stored), u"7"_s);
+}
+#else
+void TestSystemPlatform::settingsLiveInTheSystemStore()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -89,6 +124,7 @@ void TestSystemPlatform::settingsLiveInTheConfigFolder()
     QVERIFY(QFileInfo(dir.path() + u"/liras-d7/registry/Software/Nordvekt/LIRAS/2.0/Start.sz"_s)
                 .isFile());
 }
+#endif
 
 int main(int argc, char *argv[])
 {

@@ -50,6 +50,7 @@ imageformats/qjpeg.dll
 libgcc_s_seh-1.dll
 libstdc++-6.dll
 libwinpthread-1.dll
+liras-d7.com
 liras-d7.exe
 open.gmm
 platforms/qwindows.dll

@@ -2,7 +2,9 @@
 #include "archive/instrumentsearch.h"
 #include "archivefixtures.h"
 #include "platform/fakesystem.h"
+#ifdef Q_OS_LINUX
 #include "platform/os/driveroots_linux.h"
+#endif
 #include "tests/support/deadmount.h"
 #include "tests/support/stallingfiletest.h"
 
@@ -331,12 +333,14 @@ void TestDriveDiscovery::deadMountInTheRealMountTable()
     DeadMount dead;
     if (!dead.unavailable().isEmpty())
         QSKIP(qPrintable(dead.unavailable()));
+#ifdef Q_OS_LINUX
     const LinuxDriveRoots drives;
     QVERIFY(drives.roots().contains(dead.root()));
     InstrumentSearch search(drives);
 
     QVERIFY(search.start());
     QVERIFY(awaitAnswer(search, InstrumentSearch::kDeadline + 5s));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestDriveDiscovery)

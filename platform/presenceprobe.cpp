@@ -1,13 +1,12 @@
 #include "platform/presenceprobe.h"
 
 #include "platform/fileexists.h"
+#include "platform/os/detachedthread.h"
 
 #include <QSet>
 
 #include <exception>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 // What the probe and its threads share for as long as either lives: the roots under test.
 struct PresenceProbe::Shared
@@ -56,9 +55,11 @@ void PresenceProbe::start(const QStringList &roots, const QStringList &relativeP
             }
             m_shared->busyRoots.insert(roots[root]);
         }
-        try {
-            std::thread(testRoot, m_shared, look, m_fileTest, roots[root], root, relativePaths).detach();
-        } catch (const std::system_error &) {
+        const bool started = startDetachedThread(
+            [shared = m_shared, look, fileTest = m_fileTest, rootPath = roots[root], root, relativePaths] {
+                testRoot(shared, look, fileTest, rootPath, root, relativePaths);
+            });
+        if (!started) {
             // Out of threads: the root is not tested, as if it did not answer.
             const std::lock_guard lock(m_shared->mutex);
             m_shared->busyRoots.remove(roots[root]);

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextDocumentLayout>
@@ -561,6 +562,9 @@ void TestGuideWindow::instructionLinesStayWhole()
     QFETCH(QStringList, lines);
 
     provideWindowFonts();
+    // Qt's offscreen platform on Windows reads no fonts at all: nothing is laid out there.
+    if (QFontDatabase::families().isEmpty())
+        QSKIP("This platform has no fonts to lay the instructions out in.");
     TForm4 window(m_settings, m_startFlag);
     auto *memo = child<QPlainTextEdit>(window, name);
     memo->show();

@@ -1,3 +1,4 @@
+// The access keys of one menu level: marked ones kept, the others the first letter not yet taken.
 #include "app/accesskeys.h"
 
 #include <QTest>

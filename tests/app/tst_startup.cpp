@@ -1,3 +1,4 @@
+// The main window as it is created: the start flag, the default error box, the data commands, the status bar's progress, the help command, the restored size and the icon.
 #include "app/Unit2.h"
 #include "app/lirasapplication.h"
 #include "app/startflag.h"

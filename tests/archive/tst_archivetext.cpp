@@ -1,3 +1,4 @@
+// The archive text as a whole: decoding by byte-order mark or code page, writing it back byte for byte, and read and write failures.
 #include "archive/archivefields.h"
 #include "archive/archivetext.h"
 #include "archivefixtures.h"

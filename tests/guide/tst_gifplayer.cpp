@@ -1,3 +1,4 @@
+// The guide's animation player: frame delays, loop count, restart, transparency, memory and unreadable files.
 #include "giffixture.h"
 
 #include "guide/gifanimation.h"

@@ -1,3 +1,4 @@
+// Reading a GIF's frame delays and loop count from its blocks.
 #include "giffixture.h"
 
 #include "guide/gifstructure.h"

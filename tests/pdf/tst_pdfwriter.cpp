@@ -1,3 +1,4 @@
+// The PDF file's structure: header, pages and paper, document information, fonts, cross-reference table, replacing the old file.
 #include "tests/report/reportfixture.h"
 #include "tst_pdfsupport.h"
 

@@ -1,3 +1,4 @@
+// Where the program finds its help and animations: the current folder first, then the installed data folder and its own.
 #include "platform/datafiles.h"
 
 #include <QDir>

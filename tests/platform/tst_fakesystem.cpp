@@ -1,3 +1,4 @@
+// The in-memory settings store and system of the tests behave as the real ones do.
 #include "platform/apperror.h"
 #include "platform/fakesystem.h"
 

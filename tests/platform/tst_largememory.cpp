@@ -1,3 +1,4 @@
+// Large blocks of memory for whole files: allocation, moves and the count of bytes held.
 #include "platform/largememory.h"
 
 #include <QFile>

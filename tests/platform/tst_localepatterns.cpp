@@ -1,3 +1,4 @@
+// Date and time patterns of the locale, and Windows' date and time pictures, turned into the patterns the program formats with.
 #include "platform/os/localepatterns.h"
 
 #include <QTest>

@@ -1,3 +1,4 @@
+// Numbers and dates read and written with the regional settings, the zero date and times in a daylight-saving gap.
 #include "platform/apperror.h"
 #include "platform/regionalformat.h"
 

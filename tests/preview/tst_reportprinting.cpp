@@ -1,3 +1,4 @@
+// Printing the prepared pages: every page landscape, texts in their memos, page ranges (to a PDF printer).
 #include "tests/report/reportfixture.h"
 
 #include "preview/reportprinting.h"

@@ -1,3 +1,4 @@
+// Breaking a memo's text into lines with the report fonts' widths, and placing them in its box.
 #include "report/fontmetrics.h"
 #include "report/textlayout.h"
 

@@ -1,3 +1,4 @@
+// The scripted boxes and file dialogs of the tests: answers in order, what they record.
 #include "platform/ui/fakeplatform.h"
 
 #include <QDir>

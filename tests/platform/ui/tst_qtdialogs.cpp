@@ -28,8 +28,8 @@ private slots:
     void qtNameFilters();
     void boxes_data();
     void boxes();
-    void openDialogSettings();
-    void saveDialogSettings();
+    void dialogSettings_data();
+    void dialogSettings();
     void acceptedNameIsAbsoluteAndOfferedNextTime();
     void cancelKeepsTheLastName();
     void currentFolderIsKept();
@@ -124,38 +124,58 @@ void TestQtDialogs::boxes()
     }
 }
 
-void TestQtDialogs::openDialogSettings()
+void TestQtDialogs::dialogSettings_data()
 {
-    QtFileDialog settings(FileDialog::Kind::Open);
-    settings.setTitle(u"Открыть файл..."_s);
-    settings.setFilter(u"Excel files (*.csv)|*.csv"_s);
-    settings.setFilterIndex(1);
-    settings.setDefaultExtension(u"csv"_s);
-    QFileDialog dialog;
-    settings.prepare(dialog);
-    QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen);
-    QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
-    QCOMPARE(dialog.windowTitle(), u"Открыть файл..."_s);
-    QCOMPARE(dialog.nameFilters(), QStringList{u"Excel files (*.csv)"_s});
-    QCOMPARE(dialog.selectedNameFilter(), u"Excel files (*.csv)"_s);
-    QCOMPARE(dialog.defaultSuffix(), u"csv"_s);
+    QTest::addColumn<FileDialog::Kind>("kind");
+    QTest::addColumn<QString>("title"); // none set when empty: the dialog keeps one of its own
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("filterIndex"); // from 1
+    QTest::addColumn<QString>("defaultExtension");
+    QTest::addColumn<QStringList>("nameFilters");
+    QTest::addColumn<QString>("selectedFilter");
+    QTest::addColumn<QString>("suffix");
+
+    QTest::newRow("open") << FileDialog::Kind::Open << u"Открыть файл..."_s << u"Excel files (*.csv)|*.csv"_s << 1
+                          << u"csv"_s << QStringList{u"Excel files (*.csv)"_s} << u"Excel files (*.csv)"_s
+                          << u"csv"_s;
+    QTest::newRow("save, second filter, dotted extension")
+        << FileDialog::Kind::Save << QString() << u"PDF files (*.pdf)|*.pdf|All|*"_s << 2 << u".pdf"_s
+        << QStringList{u"PDF files (*.pdf)"_s, u"All (*)"_s} << u"All (*)"_s << u"pdf"_s;
 }
 
-void TestQtDialogs::saveDialogSettings()
+void TestQtDialogs::dialogSettings()
 {
-    QtFileDialog settings(FileDialog::Kind::Save);
-    settings.setFilter(u"PDF files (*.pdf)|*.pdf|All|*"_s);
-    settings.setFilterIndex(2);
-    settings.setDefaultExtension(u".pdf"_s);
+    QFETCH(FileDialog::Kind, kind);
+    QFETCH(QString, title);
+    QFETCH(QString, filter);
+    QFETCH(int, filterIndex);
+    QFETCH(QString, defaultExtension);
+    QFETCH(QStringList, nameFilters);
+    QFETCH(QString, selectedFilter);
+    QFETCH(QString, suffix);
+
+    QtFileDialog settings(kind);
+    if (!title.isEmpty())
+        settings.setTitle(title);
+    settings.setFilter(filter);
+    settings.setFilterIndex(filterIndex);
+    settings.setDefaultExtension(defaultExtension);
     QFileDialog dialog;
     settings.prepare(dialog);
-    QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
-    QCOMPARE(dialog.fileMode(), QFileDialog::AnyFile);
-    QVERIFY(dialog.testOption(QFileDialog::DontConfirmOverwrite));
-    // No title set: the dialog keeps a title of its own.
-    QVERIFY(!dialog.windowTitle().isEmpty());
-    QCOMPARE(dialog.selectedNameFilter(), u"All (*)"_s);
-    QCOMPARE(dialog.defaultSuffix(), u"pdf"_s);
+
+    const bool save = kind == FileDialog::Kind::Save;
+    QCOMPARE(dialog.acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    QCOMPARE(dialog.fileMode(), save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The program asks before replacing a file itself.
+    if (save)
+        QVERIFY(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    if (title.isEmpty())
+        QVERIFY(!dialog.windowTitle().isEmpty());
+    else
+        QCOMPARE(dialog.windowTitle(), title);
+    QCOMPARE(dialog.nameFilters(), nameFilters);
+    QCOMPARE(dialog.selectedNameFilter(), selectedFilter);
+    QCOMPARE(dialog.defaultSuffix(), suffix);
 }
 
 void TestQtDialogs::acceptedNameIsAbsoluteAndOfferedNextTime()

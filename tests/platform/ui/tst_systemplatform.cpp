@@ -1,3 +1,4 @@
+// The real platform of this system: regional settings, ANSI code page and month names from its locale, settings in its own store.
 #include "platform/ansicodepage.h"
 #include "platform/codepages.h"
 #include "platform/regionalformat.h"

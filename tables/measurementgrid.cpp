@@ -1,12 +1,12 @@
 #include "tables/measurementgrid.h"
 
 #include "platform/ui/errorsink.h"
+#include "tables/measurementheader.h"
 #include "tables/measurementmodel.h"
+#include "tables/rowselectionmodel.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -32,52 +32,24 @@ std::vector<bool> startShown(const TableDefinition &definition)
 
 } // namespace
 
-// Draws the selected rows in the highlight colours, the others in the view's own.
-class SelectionDelegate final : public QStyledItemDelegate
-{
-public:
-    SelectionDelegate(const RowSelection &selection, QObject *parent)
-        : QStyledItemDelegate(parent), m_selection(selection)
-    {
-    }
-
-    void setColours(const QBrush &background, const QBrush &text)
-    {
-        m_background = background;
-        m_text = text;
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const int row = index.row();
-        if (row < 0 || row >= m_selection.rowCount() || !m_selection.isSelected(row))
-            return;
-        option->backgroundBrush = m_background;
-        option->palette.setBrush(QPalette::Text, m_text);
-    }
-
-private:
-    const RowSelection &m_selection;
-    QBrush m_background;
-    QBrush m_text;
-};
-
 MeasurementGrid::MeasurementGrid(MeasurementModel &model, QWidget *parent)
     : QTableView(parent),
       m_model(&model),
-      m_delegate(new SelectionDelegate(m_selection, this)),
       m_fill(startWidths(model.definition()), startShown(model.definition())),
       m_directions(std::size_t(model.definition().columnCount()), Qt::AscendingOrder)
 {
     const TableDefinition &definition = model.definition();
     setObjectName(definition.name);
     setFont(QFont(u"Tahoma"_s, 8));
+    setHorizontalHeader(new MeasurementHeader(this));
     setModel(m_model);
-    setItemDelegate(m_delegate);
-    followRows();
-    setSelectionMode(QAbstractItemView::NoSelection);
+    // The view made a plain selection model for the model; ours replaces it.
+    QItemSelectionModel *plain = selectionModel();
+    m_selection = new RowSelectionModel(m_model, this);
+    setSelectionModel(m_selection);
+    delete plain;
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setShowGrid(true);
@@ -112,9 +84,6 @@ MeasurementGrid::MeasurementGrid(MeasurementModel &model, QWidget *parent)
             [this](int column) { errorsink::guarded([&] { sortByHeader(column); }); });
     connect(header, &QHeaderView::sectionResized, this, &MeasurementGrid::onSectionResized);
     connect(header, &QHeaderView::sectionMoved, this, &MeasurementGrid::onSectionMoved);
-    // New rows (a load swaps them in, a batch announces them) come with their own current row.
-    connect(m_model, &QAbstractItemModel::modelReset, this, &MeasurementGrid::showCurrentRow);
-    takePaletteColours();
 }
 
 MeasurementGrid::~MeasurementGrid() = default;
@@ -132,89 +101,37 @@ int MeasurementGrid::columnCount() const
 void MeasurementGrid::deleteRows(const std::vector<int> &rows)
 {
     m_model->deleteRows(rows);
-    showCurrentRow();
 }
 
-void MeasurementGrid::followRows()
+void MeasurementGrid::selectAll()
 {
-    m_selection.appendRows(m_model->rowCount());
-    connect(m_model, &MeasurementModel::rowsAppended, this,
-            [this](int count) { m_selection.appendRows(count); });
-    connect(m_model, &MeasurementModel::rowsCleared, this, [this] { m_selection.clear(); });
-    connect(m_model, &MeasurementModel::rowsRemoved, this,
-            [this](const std::vector<bool> &removed) { m_selection.removeRows(removed); });
-    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, &MeasurementGrid::holdRows);
-    connect(m_model, &QAbstractItemModel::layoutChanged, this, &MeasurementGrid::releaseRows);
-}
-
-void MeasurementGrid::holdRows()
-{
-    const auto rowIndex = [this](int row) { return QPersistentModelIndex(m_model->index(row, 0)); };
-    m_held.current = rowIndex(m_selection.currentRow());
-    m_held.anchor = rowIndex(m_selection.anchorRow());
-    // Each held row costs a persistent index the model must move: a selection of more than
-    // half the rows is held by the rows left out. Only while the model has announced every
-    // row, since a row it has not cannot be held and would come back selected.
-    const int rows = m_selection.rowCount();
-    m_held.rowsAreUnselected =
-        m_selection.selectedCount() * 2 > rows && m_model->rowCount(QModelIndex()) == rows;
-    m_held.rows.clear();
-    for (int row = 0; row < rows; ++row) {
-        if (m_selection.isSelected(row) != m_held.rowsAreUnselected)
-            m_held.rows.push_back(rowIndex(row));
-    }
-}
-
-void MeasurementGrid::releaseRows()
-{
-    // An index the model dropped is invalid, and its row() -1 leaves it out.
-    std::vector<int> held;
-    held.reserve(m_held.rows.size());
-    for (const QPersistentModelIndex &index : m_held.rows)
-        held.push_back(index.row());
-    std::vector<int> selected;
-    if (m_held.rowsAreUnselected) {
-        std::vector<bool> unselected(std::size_t(m_selection.rowCount()), false);
-        for (int row : held) {
-            if (row >= 0 && row < m_selection.rowCount())
-                unselected[std::size_t(row)] = true;
-        }
-        for (int row = 0; row < m_selection.rowCount(); ++row) {
-            if (!unselected[std::size_t(row)])
-                selected.push_back(row);
-        }
-    } else {
-        selected = std::move(held);
-    }
-    m_selection.relocate(selected, m_held.current.row(), m_held.anchor.row());
-    m_held = {};
+    m_selection->selectAllRows();
 }
 
 int MeasurementGrid::currentRow() const
 {
-    return m_selection.currentRow();
+    return m_selection->currentRow();
+}
+
+int MeasurementGrid::frameColumn() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() : horizontalHeader()->logicalIndex(0);
 }
 
 void MeasurementGrid::setCurrentRow(int row)
 {
-    m_selection.setCurrent(row);
-    showCurrentRow();
+    m_selection->setCurrentRow(m_model->index(row, frameColumn()));
 }
 
 int MeasurementGrid::selectedCount() const
 {
-    return m_selection.selectedCount();
+    return m_selection->selectedCount();
 }
 
 std::vector<int> MeasurementGrid::selectedRows() const
 {
-    return m_selection.selectedRows();
-}
-
-void MeasurementGrid::click(int row, Qt::KeyboardModifiers modifiers)
-{
-    m_selection.click(row, modifiers);
-    viewport()->update();
+    return m_selection->selectedRows();
 }
 
 bool MeasurementGrid::validColumn(int column) const
@@ -256,9 +173,8 @@ void MeasurementGrid::sortByHeader(int column)
     if (column == m_sortColumn)
         direction = direction == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     m_sortColumn = column;
-    m_model->sortRows(column, direction);
+    m_model->sort(column, direction);
     horizontalHeader()->setSortIndicator(column, direction);
-    showCurrentRow();
 }
 
 Qt::SortOrder MeasurementGrid::sortDirection(int column) const
@@ -295,35 +211,19 @@ void MeasurementGrid::onSectionMoved()
     applyWidths();
 }
 
-void MeasurementGrid::takePaletteColours()
-{
-    const QBrush background = palette().brush(QPalette::Active, QPalette::Highlight);
-    const QBrush text = palette().brush(QPalette::Active, QPalette::HighlightedText);
-    m_model->setHighlightColours(background, text);
-    m_delegate->setColours(background, text);
-    viewport()->update();
-}
-
-void MeasurementGrid::showCurrentRow()
-{
-    // The view's own current index only draws the focus frame; it follows ours.
-    const int row = currentRow();
-    if (row < 0 || row >= m_model->rowCount(QModelIndex())) {
-        selectionModel()->clearCurrentIndex();
-        return;
-    }
-    const int column = currentIndex().isValid() ? currentIndex().column()
-                                                : horizontalHeader()->logicalIndex(0);
-    selectionModel()->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::NoUpdate);
-}
-
 void MeasurementGrid::mousePressEvent(QMouseEvent *event)
 {
+    // Only the left button selects or moves the current row.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     QTableView::mousePressEvent(event);
-    const int row = rowAt(event->position().toPoint().y());
-    if (event->button() == Qt::LeftButton && row >= 0)
-        click(row, event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
-    showCurrentRow();
+    // A press right of the last column still picks its row.
+    const QPoint at = event->position().toPoint();
+    const int column = columnAt(at.x());
+    m_selection->click(m_model->index(rowAt(at.y()), column >= 0 ? column : frameColumn()),
+                       event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
 }
 
 void MeasurementGrid::mouseMoveEvent(QMouseEvent *event)
@@ -381,8 +281,8 @@ void MeasurementGrid::keyPressEvent(QKeyEvent *event)
         // Keys move the current row like a plain click, or like a Shift+click with Shift.
         const int row = keyTargetRow(event->key());
         if (row >= 0) {
-            click(row, event->modifiers() & Qt::ShiftModifier);
-            showCurrentRow();
+            m_selection->click(m_model->index(row, frameColumn()),
+                               event->modifiers() & Qt::ShiftModifier);
             scrollTo(currentIndex());
         }
         event->accept();
@@ -396,15 +296,10 @@ void MeasurementGrid::keyPressEvent(QKeyEvent *event)
 void MeasurementGrid::focusInEvent(QFocusEvent *event)
 {
     // The view would make its first row current on focus; the table keeps "no current row".
+    const bool hadCurrentRow = currentRow() >= 0;
     QTableView::focusInEvent(event);
-    showCurrentRow();
-}
-
-void MeasurementGrid::changeEvent(QEvent *event)
-{
-    QTableView::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        takePaletteColours();
+    if (!hadCurrentRow)
+        m_selection->clearCurrentIndex();
 }
 
 bool MeasurementGrid::viewportEvent(QEvent *event)

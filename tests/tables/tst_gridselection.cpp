@@ -1,3 +1,5 @@
+// The current row and the selected rows of a grid under real mouse and key events: the click
+// rules, select-all, what clearing and appending rows leave, and how they are drawn.
 #include "gridfixture.h"
 
 #include <QImage>
@@ -15,6 +17,8 @@ private slots:
     void emptyTableHasNoCurrentRow();
     void mouseRules_data();
     void mouseRules();
+    void selectAllIsOneRange();
+    void otherButtonsSelectNothing();
     void clearingForgetsCurrentRowAndSelection();
     void appendingSelectsNothing();
     void doubleClickReportsCurrentRow();
@@ -79,6 +83,53 @@ void GridSelectionTest::mouseRules()
     }
     // The focus frame sits on the current row.
     QCOMPARE(fixture.grid->currentIndex().row(), current);
+}
+
+void GridSelectionTest::selectAllIsOneRange()
+{
+    GridFixture fixture;
+    QVERIFY(fixture.exposed());
+    fixture.numberedRows(7);
+    fixture.playClicks(u"2;C5"_s);
+    fixture.grid->setFocus(Qt::OtherFocusReason);
+
+    QTest::keyClick(fixture.grid.get(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(fixture.grid->selectedCount(), 7);
+    QCOMPARE(fixture.grid->currentRow(), 5);
+    // One range, whole rows: a sort then moves it as one piece.
+    const QItemSelection ranges = fixture.grid->selectionModel()->selection();
+    QCOMPARE(ranges.size(), 1);
+    QCOMPARE(ranges.first().width(), fixture.model->columnCount());
+
+    // The rules go on from there: Ctrl+click takes one row out, Shift+click starts from it.
+    fixture.playClicks(u"C3"_s);
+    std::vector<int> rows = fixture.grid->selectedRows();
+    QCOMPARE(QList<int>(rows.begin(), rows.end()), (QList<int>{0, 1, 2, 4, 5, 6}));
+    QCOMPARE(fixture.grid->currentRow(), 3);
+    fixture.playClicks(u"S1"_s);
+    rows = fixture.grid->selectedRows();
+    QCOMPARE(QList<int>(rows.begin(), rows.end()), (QList<int>{1, 2, 3}));
+
+    // An empty table has nothing to select.
+    fixture.model->clearRows();
+    QTest::keyClick(fixture.grid.get(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(fixture.grid->selectedCount(), 0);
+    QCOMPARE(fixture.grid->currentRow(), -1);
+}
+
+void GridSelectionTest::otherButtonsSelectNothing()
+{
+    GridFixture fixture;
+    QVERIFY(fixture.exposed());
+    fixture.numberedRows(5);
+    fixture.playClicks(u"1;S2"_s);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        const QRect rect = fixture.grid->visualRect(fixture.model->index(4, 3));
+        QTest::mouseClick(fixture.grid->viewport(), button, {}, rect.center());
+        QCOMPARE(fixture.grid->currentRow(), 2);
+        QCOMPARE(fixture.grid->selectedCount(), 2);
+        QCOMPARE(fixture.grid->currentIndex().row(), 2);
+    }
 }
 
 void GridSelectionTest::clearingForgetsCurrentRowAndSelection()

@@ -1,3 +1,5 @@
+// The commands on a table: align, fill mode, deleting rows (menu and Delete key) and
+// picking a row for the readings chart.
 #include "gridfixture.h"
 
 #include "tables/chartselection.h"

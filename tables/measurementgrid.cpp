@@ -80,6 +80,11 @@ MeasurementGrid::MeasurementGrid(MeasurementModel &model, QWidget *parent)
         setColumnHidden(c, !definition.columns[c].shown);
     }
 
+    // Pressing a header takes the focus frame to that column, on the current row.
+    connect(header, &QHeaderView::sectionPressed, this, [this](int column) {
+        if (currentRow() >= 0)
+            m_selection->setCurrentIndex(m_model->index(currentRow(), column), QItemSelectionModel::NoUpdate);
+    });
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int column) { errorsink::guarded([&] { sortByHeader(column); }); });
     connect(header, &QHeaderView::sectionResized, this, &MeasurementGrid::onSectionResized);
@@ -101,6 +106,11 @@ int MeasurementGrid::columnCount() const
 void MeasurementGrid::deleteRows(const std::vector<int> &rows)
 {
     m_model->deleteRows(rows);
+    // After a deletion the focus frame starts again from the first column on screen.
+    if (currentRow() >= 0) {
+        m_selection->setCurrentIndex(m_model->index(currentRow(), horizontalHeader()->logicalIndex(0)),
+                                     QItemSelectionModel::NoUpdate);
+    }
 }
 
 void MeasurementGrid::selectAll()

@@ -181,6 +181,9 @@ void GridSortingTest::rowsAndSelectionFollowTheirMeasurements()
 
     fixture.clickHeader(kVelocity);
     QCOMPARE(fixture.column(kNumber), (QStringList{u"5"_s, u"4"_s, u"3"_s, u"2"_s, u"1"_s}));
+    // The focus frame went with the current row, to the column whose header was clicked.
+    QCOMPARE(fixture.grid->currentIndex().row(), fixture.grid->currentRow());
+    QCOMPARE(fixture.grid->currentIndex().column(), kVelocity);
     // Hidden columns travel with their row.
     QCOMPARE(fixture.column(kFirstReading), (QStringList{u"r5"_s, u"r4"_s, u"r3"_s, u"r2"_s, u"r1"_s}));
     QCOMPARE(fixture.model->cellText(kNumber, fixture.grid->currentRow()), u"4"_s);

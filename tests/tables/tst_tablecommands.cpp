@@ -185,15 +185,21 @@ void TableCommandsTest::deleteSelectedRows()
     GridFixture fixture;
     QVERIFY(fixture.exposed());
     fixture.numberedRows(8);
+    fixture.clickColumn = 5;
     fixture.playClicks(clicks);
     ::deleteSelectedRows(*fixture.grid);
 
     QCOMPARE(fixture.column(0), remaining);
     QCOMPARE(fixture.grid->selectedCount(), 0);
-    if (current.isEmpty())
+    if (current.isEmpty()) {
         QCOMPARE(fixture.grid->currentRow(), -1);
-    else
+        QVERIFY(!fixture.grid->currentIndex().isValid());
+    } else {
         QCOMPARE(fixture.model->cellText(0, fixture.grid->currentRow()), current);
+        // The focus frame is on that row, in the first column on screen.
+        QCOMPARE(fixture.grid->currentIndex().row(), fixture.grid->currentRow());
+        QCOMPARE(fixture.grid->currentIndex().column(), fixture.grid->horizontalHeader()->logicalIndex(0));
+    }
 }
 
 void TableCommandsTest::deleteKey_data()

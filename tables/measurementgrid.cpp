@@ -105,7 +105,26 @@ int MeasurementGrid::columnCount() const
 
 void MeasurementGrid::deleteRows(const std::vector<int> &rows)
 {
-    m_model->deleteRows(rows);
+    std::vector<int> removed;
+    for (int row : rows) {
+        if (row >= 0 && row < m_model->rowCount())
+            removed.push_back(row);
+    }
+    std::sort(removed.begin(), removed.end());
+    removed.erase(std::unique(removed.begin(), removed.end()), removed.end());
+    // Qt's selection model follows each removed run on its own, at a cost per selected range:
+    // deleting thousands of scattered selected rows would pay it thousands of times. So the
+    // selection is taken off first, and the selected rows that stay are put back at once.
+    std::vector<int> staying;
+    auto below = removed.begin(); // the removed rows above a selected one move it up
+    for (int row : m_selection->selectedRows()) {
+        below = std::lower_bound(below, removed.end(), row);
+        if (below == removed.end() || *below != row)
+            staying.push_back(row - int(below - removed.begin()));
+    }
+    m_selection->clearSelection();
+    m_model->deleteRows(removed);
+    m_selection->selectRows(staying);
     // After a deletion the focus frame starts again from the first column on screen.
     if (currentRow() >= 0) {
         m_selection->setCurrentIndex(m_model->index(currentRow(), horizontalHeader()->logicalIndex(0)),

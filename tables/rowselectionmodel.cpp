@@ -85,6 +85,22 @@ void RowSelectionModel::selectAllRows()
         select(rowRange(0, rows - 1), ClearAndSelect);
 }
 
+void RowSelectionModel::selectRows(const std::vector<int> &ascendingRows)
+{
+    QItemSelection ranges;
+    for (std::size_t first = 0; first < ascendingRows.size();) {
+        std::size_t last = first;
+        while (last + 1 < ascendingRows.size() && ascendingRows[last + 1] == ascendingRows[last] + 1)
+            ++last;
+        ranges.append(rowRange(ascendingRows[first], ascendingRows[last]).first());
+        first = last + 1;
+    }
+    if (ranges.isEmpty())
+        clearSelection();
+    else
+        select(ranges, ClearAndSelect);
+}
+
 void RowSelectionModel::forgetRemovedCurrent(const QModelIndex &parent, int first, int last)
 {
     const QModelIndex current = currentIndex();

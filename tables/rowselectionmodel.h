@@ -37,6 +37,8 @@ public:
     // Every row, as one range, so that a sort moves it at no cost per row. Current row and
     // anchor stay.
     void selectAllRows();
+    // Exactly the given rows (ascending) are selected, neighbours as one range each.
+    void selectRows(const std::vector<int> &ascendingRows);
 
 private:
     void forgetRemovedCurrent(const QModelIndex &parent, int first, int last);

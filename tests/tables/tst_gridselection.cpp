@@ -19,6 +19,8 @@ private slots:
     void mouseRules();
     void selectAllIsOneRange();
     void otherButtonsSelectNothing();
+    void deletingKeepsTheRowsThatStay_data();
+    void deletingKeepsTheRowsThatStay();
     void clearingForgetsCurrentRowAndSelection();
     void appendingSelectsNothing();
     void doubleClickReportsCurrentRow();
@@ -130,6 +132,63 @@ void GridSelectionTest::otherButtonsSelectNothing()
         QCOMPARE(fixture.grid->selectedCount(), 2);
         QCOMPARE(fixture.grid->currentIndex().row(), 2);
     }
+}
+
+void GridSelectionTest::deletingKeepsTheRowsThatStay_data()
+{
+    QTest::addColumn<QString>("clicks");
+    QTest::addColumn<QList<int>>("deleted");
+    QTest::addColumn<QStringList>("selected"); // "№" of the selected rows afterwards
+    QTest::addColumn<QString>("current");      // "№" of the current row, empty for none
+    QTest::addColumn<QString>("anchorTo");     // a Shift+click afterwards, on the row of this "№"
+    QTest::addColumn<QStringList>("extended"); // and what it selects
+
+    // Rows "1".."8" at indexes 0..7.
+    QTest::newRow("others deleted around the selection")
+        << u"1;C3;C6;C5"_s << QList<int>{0, 3, 6} << QStringList{u"2"_s, u"6"_s} << u"6"_s
+        << u"5"_s << QStringList{u"5"_s, u"6"_s};
+    QTest::newRow("current row deleted")
+        << u"2;S4"_s << QList<int>{4, 7} << QStringList{u"3"_s, u"4"_s} << QString()
+        << u"2"_s << QStringList{u"2"_s, u"3"_s};
+    QTest::newRow("anchor deleted, current stays")
+        << u"5;S2"_s << QList<int>{5} << QStringList{u"3"_s, u"4"_s, u"5"_s} << u"3"_s
+        << u"8"_s << QStringList{u"8"_s};
+    QTest::newRow("unselected current stays")
+        << u"1;S3;C2"_s << QList<int>{1} << QStringList{u"4"_s} << u"3"_s
+        << u"5"_s << QStringList{u"3"_s, u"4"_s, u"5"_s};
+}
+
+void GridSelectionTest::deletingKeepsTheRowsThatStay()
+{
+    QFETCH(QString, clicks);
+    QFETCH(QList<int>, deleted);
+    QFETCH(QStringList, selected);
+    QFETCH(QString, current);
+    QFETCH(QString, anchorTo);
+    QFETCH(QStringList, extended);
+
+    GridFixture fixture;
+    QVERIFY(fixture.exposed());
+    fixture.numberedRows(8);
+    fixture.playClicks(clicks);
+    fixture.grid->deleteRows(std::vector<int>(deleted.begin(), deleted.end()));
+
+    const auto numbersOf = [&](const std::vector<int> &rows) {
+        QStringList numbers;
+        for (int row : rows)
+            numbers.append(fixture.model->cellText(0, row));
+        return numbers;
+    };
+    QCOMPARE(numbersOf(fixture.grid->selectedRows()), selected);
+    QCOMPARE(fixture.grid->selectedCount(), selected.size());
+    if (current.isEmpty())
+        QCOMPARE(fixture.grid->currentRow(), -1);
+    else
+        QCOMPARE(fixture.model->cellText(0, fixture.grid->currentRow()), current);
+    // The anchor stayed on its measurement, or went with it.
+    const int target = int(fixture.column(0).indexOf(anchorTo));
+    fixture.playClicks(u"S"_s + QString::number(target));
+    QCOMPARE(numbersOf(fixture.grid->selectedRows()), extended);
 }
 
 void GridSelectionTest::clearingForgetsCurrentRowAndSelection()

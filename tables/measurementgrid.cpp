@@ -30,6 +30,20 @@ std::vector<bool> startShown(const TableDefinition &definition)
     return shown;
 }
 
+// The rows (ascending) that are not among removed (ascending, inside the table), each at the
+// place it moves up to once the removed rows are gone.
+std::vector<int> rowsAfterRemoval(const std::vector<int> &rows, const std::vector<int> &removed)
+{
+    std::vector<int> after;
+    auto above = removed.begin();
+    for (int row : rows) {
+        above = std::lower_bound(above, removed.end(), row);
+        if (above == removed.end() || *above != row)
+            after.push_back(row - int(above - removed.begin()));
+    }
+    return after;
+}
+
 } // namespace
 
 MeasurementGrid::MeasurementGrid(MeasurementModel &model, QWidget *parent)
@@ -105,23 +119,13 @@ int MeasurementGrid::columnCount() const
 
 void MeasurementGrid::deleteRows(const std::vector<int> &rows)
 {
-    std::vector<int> removed;
-    for (int row : rows) {
-        if (row >= 0 && row < m_model->rowCount())
-            removed.push_back(row);
-    }
-    std::sort(removed.begin(), removed.end());
-    removed.erase(std::unique(removed.begin(), removed.end()), removed.end());
+    const std::vector<int> removed = m_model->rowsInside(rows);
+    if (removed.empty())
+        return;
     // Qt's selection model follows each removed run on its own, at a cost per selected range:
     // deleting thousands of scattered selected rows would pay it thousands of times. So the
     // selection is taken off first, and the selected rows that stay are put back at once.
-    std::vector<int> staying;
-    auto below = removed.begin(); // the removed rows above a selected one move it up
-    for (int row : m_selection->selectedRows()) {
-        below = std::lower_bound(below, removed.end(), row);
-        if (below == removed.end() || *below != row)
-            staying.push_back(row - int(below - removed.begin()));
-    }
+    const std::vector<int> staying = rowsAfterRemoval(m_selection->selectedRows(), removed);
     m_selection->clearSelection();
     m_model->deleteRows(removed);
     m_selection->selectRows(staying);
@@ -242,16 +246,20 @@ void MeasurementGrid::onSectionMoved()
 
 void MeasurementGrid::mousePressEvent(QMouseEvent *event)
 {
-    // Only the left button selects or moves the current row.
+    const QPoint at = event->position().toPoint();
+    const int row = rowAt(at.y());
+    const int column = columnAt(at.x());
+    // Only the left button selects or moves the current row; another one on a cell takes
+    // just the focus frame to the cell's column.
     if (event->button() != Qt::LeftButton) {
+        if (row >= 0 && column >= 0 && currentRow() >= 0)
+            m_selection->setCurrentIndex(m_model->index(currentRow(), column), QItemSelectionModel::NoUpdate);
         event->accept();
         return;
     }
     QTableView::mousePressEvent(event);
     // A press right of the last column still picks its row.
-    const QPoint at = event->position().toPoint();
-    const int column = columnAt(at.x());
-    m_selection->click(m_model->index(rowAt(at.y()), column >= 0 ? column : frameColumn()),
+    m_selection->click(m_model->index(row, column >= 0 ? column : frameColumn()),
                        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
 }
 

@@ -176,7 +176,7 @@ void MeasurementModel::deleteRow(int row)
     deleteRows({row});
 }
 
-void MeasurementModel::deleteRows(const std::vector<int> &rows)
+std::vector<int> MeasurementModel::rowsInside(const std::vector<int> &rows) const
 {
     std::vector<int> inside;
     inside.reserve(rows.size());
@@ -186,6 +186,12 @@ void MeasurementModel::deleteRows(const std::vector<int> &rows)
     }
     std::sort(inside.begin(), inside.end());
     inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+    return inside;
+}
+
+void MeasurementModel::deleteRows(const std::vector<int> &rows)
+{
+    std::vector<int> inside = rowsInside(rows);
     if (inside.empty())
         return;
     // Rows the views do not know yet (appended in a batch, or all after a clear in one) go

@@ -62,6 +62,9 @@ public:
     // Removes the given rows (any order, repeats and outside ones ignored): each contiguous
     // run in one removal, the last run first, so the indexes of the rows that stay follow them.
     void deleteRows(const std::vector<int> &rows);
+    // The given rows that lie inside the table, ascending, each once: the rows deleteRows
+    // removes.
+    std::vector<int> rowsInside(const std::vector<int> &rows) const;
 
     // Takes the rows of other, a model of the same table outside any batch, in one reset of
     // the views; other is left with this model's old rows. Views and readers of this model

@@ -126,11 +126,13 @@ void GridSelectionTest::otherButtonsSelectNothing()
     fixture.numberedRows(5);
     fixture.playClicks(u"1;S2"_s);
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
-        const QRect rect = fixture.grid->visualRect(fixture.model->index(4, 3));
+        const int column = button == Qt::RightButton ? 3 : 6;
+        const QRect rect = fixture.grid->visualRect(fixture.model->index(4, column));
         QTest::mouseClick(fixture.grid->viewport(), button, {}, rect.center());
         QCOMPARE(fixture.grid->currentRow(), 2);
         QCOMPARE(fixture.grid->selectedCount(), 2);
-        QCOMPARE(fixture.grid->currentIndex().row(), 2);
+        // The focus frame stays on the current row, in the column pressed.
+        QCOMPARE(fixture.grid->currentIndex(), fixture.model->index(2, column));
     }
 }
 

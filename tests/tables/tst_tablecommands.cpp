@@ -196,9 +196,12 @@ void TableCommandsTest::deleteSelectedRows()
         QVERIFY(!fixture.grid->currentIndex().isValid());
     } else {
         QCOMPARE(fixture.model->cellText(0, fixture.grid->currentRow()), current);
-        // The focus frame is on that row, in the first column on screen.
+        // The focus frame is on that row: after a deletion in the first column on screen,
+        // where nothing was deleted still in the column clicked.
+        const bool deleted = remaining.size() < 8;
         QCOMPARE(fixture.grid->currentIndex().row(), fixture.grid->currentRow());
-        QCOMPARE(fixture.grid->currentIndex().column(), fixture.grid->horizontalHeader()->logicalIndex(0));
+        QCOMPARE(fixture.grid->currentIndex().column(),
+                 deleted ? fixture.grid->horizontalHeader()->logicalIndex(0) : fixture.clickColumn);
     }
 }
 

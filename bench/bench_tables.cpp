@@ -1,15 +1,18 @@
-// Filling and sorting the basic table at 1k, 10k and 100k rows of archive-like text, and the
-// memory the filled table holds. Goals: fill 100k rows <= 250 ms, each sort <= 100 ms, memory
-// <= 3 bytes per byte of cell text (UTF-16) + 100 bytes per row ("memoryGoalUse" <= 1).
+// Filling, sorting and deleting rows of the basic table at 1k, 10k and 100k rows of
+// archive-like text, and the memory the filled table holds. Goals: fill 100k rows <= 250 ms,
+// each sort <= 100 ms, also with every row or half of them selected, memory <= 3 bytes per
+// byte of cell text (UTF-16) + 100 bytes per row ("memoryGoalUse" <= 1).
 
 #include "platform/largememory.h"
 #include "platform/regionalsettings.h"
 #include "tables/measurementgrid.h"
 #include "tables/measurementmodel.h"
+#include "tables/tablecommands.h"
 #include "tables/tabledefinition.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTime>
 #include <QRandomGenerator>
@@ -154,19 +157,40 @@ void pressKey(QWidget &widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
     QApplication::sendEvent(&widget, &press);
 }
 
+enum class Selected { None, All, FirstHalf };
+
+// Selects the rows as a user would: every row by Home, then Shift+End; the first half of
+// them (in file order) by one range, as a click and a Shift+click far below make it.
+void selectRows(MeasurementGrid &grid, Selected selected)
+{
+    switch (selected) {
+    case Selected::None:
+        break;
+    case Selected::All:
+        pressKey(grid, Qt::Key_Home, Qt::NoModifier);
+        pressKey(grid, Qt::Key_End, Qt::ShiftModifier);
+        break;
+    case Selected::FirstHalf: {
+        const QAbstractItemModel *model = grid.model();
+        const int half = model->rowCount() / 2;
+        grid.selectionModel()->select(
+            QItemSelection(model->index(0, 0), model->index(half - 1, model->columnCount() - 1)),
+            QItemSelectionModel::ClearAndSelect);
+        break;
+    }
+    }
+}
+
 // Sorts by one column, ascending, from file order each time: a click on "№" in between
 // brings the file order back, and neither column is the sort column when it is clicked.
-// With allSelected every row is selected (Home, then Shift+End), and the view carries each
-// selected row through the sort.
-void sortBench(benchmark::State &state, int column, bool allSelected = false)
+// The view carries the selected rows through the sort: all of them as one range, or half
+// of them, which the sort scatters over the table.
+void sortBench(benchmark::State &state, int column, Selected selected = Selected::None)
 {
     MeasurementGrid &grid = sharedGrid();
     fill(grid.tableModel(), rows(int(state.range(0))));
     grid.sortByHeader(0);
-    if (allSelected) {
-        pressKey(grid, Qt::Key_Home, Qt::NoModifier);
-        pressKey(grid, Qt::Key_End, Qt::ShiftModifier);
-    }
+    selectRows(grid, selected);
     state.counters["selectedRows"] = grid.selectedCount();
     for (auto _ : state) {
         grid.sortByHeader(column);
@@ -179,7 +203,46 @@ void sortBench(benchmark::State &state, int column, bool allSelected = false)
 void BM_SortNumeric(benchmark::State &state) { sortBench(state, 11); }
 void BM_SortDate(benchmark::State &state) { sortBench(state, 1); }
 void BM_SortText(benchmark::State &state) { sortBench(state, 5); }
-void BM_SortNumericAllSelected(benchmark::State &state) { sortBench(state, 11, true); }
+void BM_SortNumericAllSelected(benchmark::State &state) { sortBench(state, 11, Selected::All); }
+void BM_SortNumericHalfSelected(benchmark::State &state) { sortBench(state, 11, Selected::FirstHalf); }
+
+// "Удалить строки" on half of the rows, selected in file order and then scattered by a sort
+// by velocity: one removal per run of neighbouring rows, thousands of runs at 100k rows.
+void BM_DeleteScatteredHalf(benchmark::State &state)
+{
+    MeasurementGrid &grid = sharedGrid();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill(grid.tableModel(), rows(int(state.range(0))));
+        grid.sortByHeader(0);
+        selectRows(grid, Selected::FirstHalf);
+        grid.sortByHeader(11);
+        state.counters["selectedRows"] = grid.selectedCount();
+        state.counters["selectedRanges"] = double(grid.selectionModel()->selection().size());
+        state.ResumeTiming();
+        deleteSelectedRows(grid);
+    }
+}
+
+// The same rows deleted from the model alone: what the model and its row store cost, without
+// the views that follow each removed run.
+void BM_DeleteScatteredHalfModel(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    MeasurementModel model(definitionOf(TableKind::Basic), benchSettings());
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill(model, rows(count));
+        model.sort(11, Qt::AscendingOrder);
+        std::vector<int> firstHalf;
+        for (int row = 0; row < count; ++row) {
+            if (model.cellText(0, row).toInt() <= count / 2)
+                firstHalf.push_back(row);
+        }
+        state.ResumeTiming();
+        model.deleteRows(firstHalf);
+    }
+}
 
 BENCHMARK(BM_Fill)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillModel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -187,5 +250,8 @@ BENCHMARK(BM_SortNumeric)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 BENCHMARK(BM_SortDate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortNumericAllSelected)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortNumericHalfSelected)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteScatteredHalf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteScatteredHalfModel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "tables/measurementgrid.h"
 
 #include "platform/ui/errorsink.h"
+#include "tables/measurementheader.h"
 #include "tables/measurementmodel.h"
+#include "tables/rowselectionmodel.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleFactory>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -31,54 +31,40 @@ std::vector<bool> startShown(const TableDefinition &definition)
     return shown;
 }
 
-} // namespace
-
-// Draws the selected rows in the highlight colours, the others in the view's own.
-class SelectionDelegate final : public QStyledItemDelegate
+// The rows (ascending) that are not among removed (ascending, inside the table), each at the
+// place it moves up to once the removed rows are gone.
+std::vector<int> rowsAfterRemoval(const std::vector<int> &rows, const std::vector<int> &removed)
 {
-public:
-    SelectionDelegate(const RowSelection &selection, QObject *parent)
-        : QStyledItemDelegate(parent), m_selection(selection)
-    {
+    std::vector<int> after;
+    auto above = removed.begin();
+    for (int row : rows) {
+        above = std::lower_bound(above, removed.end(), row);
+        if (above == removed.end() || *above != row)
+            after.push_back(row - int(above - removed.begin()));
     }
+    return after;
+}
 
-    void setColours(const QBrush &background, const QBrush &text)
-    {
-        m_background = background;
-        m_text = text;
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const int row = index.row();
-        if (row < 0 || row >= m_selection.rowCount() || !m_selection.isSelected(row))
-            return;
-        option->backgroundBrush = m_background;
-        option->palette.setBrush(QPalette::Text, m_text);
-    }
-
-private:
-    const RowSelection &m_selection;
-    QBrush m_background;
-    QBrush m_text;
-};
+} // namespace
 
 MeasurementGrid::MeasurementGrid(MeasurementModel &model, QWidget *parent)
     : QTableView(parent),
       m_model(&model),
-      m_delegate(new SelectionDelegate(m_selection, this)),
       m_fill(startWidths(model.definition()), startShown(model.definition())),
       m_directions(std::size_t(model.definition().columnCount()), Qt::AscendingOrder)
 {
     const TableDefinition &definition = model.definition();
     setObjectName(definition.name);
     setFont(QFont(u"Tahoma"_s, 8));
+    setHorizontalHeader(new MeasurementHeader(this));
     setModel(m_model);
-    setItemDelegate(m_delegate);
-    followRows();
-    setSelectionMode(QAbstractItemView::NoSelection);
+    // The view made a plain selection model for the model; ours replaces it.
+    QItemSelectionModel *plain = selectionModel();
+    m_selection = new RowSelectionModel(m_model, this);
+    setSelectionModel(m_selection);
+    delete plain;
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setShowGrid(true);
@@ -117,13 +103,15 @@ MeasurementGrid::MeasurementGrid(MeasurementModel &model, QWidget *parent)
         setColumnHidden(c, !definition.columns[c].shown);
     }
 
+    // Pressing a header takes the focus frame to that column, on the current row.
+    connect(header, &QHeaderView::sectionPressed, this, [this](int column) {
+        if (currentRow() >= 0)
+            m_selection->setCurrentIndex(m_model->index(currentRow(), column), QItemSelectionModel::NoUpdate);
+    });
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int column) { errorsink::guarded([&] { sortByHeader(column); }); });
     connect(header, &QHeaderView::sectionResized, this, &MeasurementGrid::onSectionResized);
     connect(header, &QHeaderView::sectionMoved, this, &MeasurementGrid::onSectionMoved);
-    // New rows (a load swaps them in, a batch announces them) come with their own current row.
-    connect(m_model, &QAbstractItemModel::modelReset, this, &MeasurementGrid::showCurrentRow);
-    takePaletteColours();
 }
 
 MeasurementGrid::~MeasurementGrid() = default;
@@ -140,90 +128,52 @@ int MeasurementGrid::columnCount() const
 
 void MeasurementGrid::deleteRows(const std::vector<int> &rows)
 {
-    m_model->deleteRows(rows);
-    showCurrentRow();
-}
-
-void MeasurementGrid::followRows()
-{
-    m_selection.appendRows(m_model->rowCount());
-    connect(m_model, &MeasurementModel::rowsAppended, this,
-            [this](int count) { m_selection.appendRows(count); });
-    connect(m_model, &MeasurementModel::rowsCleared, this, [this] { m_selection.clear(); });
-    connect(m_model, &MeasurementModel::rowsRemoved, this,
-            [this](const std::vector<bool> &removed) { m_selection.removeRows(removed); });
-    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, &MeasurementGrid::holdRows);
-    connect(m_model, &QAbstractItemModel::layoutChanged, this, &MeasurementGrid::releaseRows);
-}
-
-void MeasurementGrid::holdRows()
-{
-    const auto rowIndex = [this](int row) { return QPersistentModelIndex(m_model->index(row, 0)); };
-    m_held.current = rowIndex(m_selection.currentRow());
-    m_held.anchor = rowIndex(m_selection.anchorRow());
-    // Each held row costs a persistent index the model must move: a selection of more than
-    // half the rows is held by the rows left out. Only while the model has announced every
-    // row, since a row it has not cannot be held and would come back selected.
-    const int rows = m_selection.rowCount();
-    m_held.rowsAreUnselected =
-        m_selection.selectedCount() * 2 > rows && m_model->rowCount(QModelIndex()) == rows;
-    m_held.rows.clear();
-    for (int row = 0; row < rows; ++row) {
-        if (m_selection.isSelected(row) != m_held.rowsAreUnselected)
-            m_held.rows.push_back(rowIndex(row));
+    const std::vector<int> removed = m_model->rowsInside(rows);
+    if (removed.empty())
+        return;
+    // Qt's selection model follows each removed run on its own, at a cost per selected range:
+    // deleting thousands of scattered selected rows would pay it thousands of times. So the
+    // selection is taken off first, and the selected rows that stay are put back at once.
+    const std::vector<int> staying = rowsAfterRemoval(m_selection->selectedRows(), removed);
+    m_selection->clearSelection();
+    m_model->deleteRows(removed);
+    m_selection->selectRows(staying);
+    // After a deletion the focus frame starts again from the first column on screen.
+    if (currentRow() >= 0) {
+        m_selection->setCurrentIndex(m_model->index(currentRow(), horizontalHeader()->logicalIndex(0)),
+                                     QItemSelectionModel::NoUpdate);
     }
 }
 
-void MeasurementGrid::releaseRows()
+void MeasurementGrid::selectAll()
 {
-    // An index the model dropped is invalid, and its row() -1 leaves it out.
-    std::vector<int> held;
-    held.reserve(m_held.rows.size());
-    for (const QPersistentModelIndex &index : m_held.rows)
-        held.push_back(index.row());
-    std::vector<int> selected;
-    if (m_held.rowsAreUnselected) {
-        std::vector<bool> unselected(std::size_t(m_selection.rowCount()), false);
-        for (int row : held) {
-            if (row >= 0 && row < m_selection.rowCount())
-                unselected[std::size_t(row)] = true;
-        }
-        for (int row = 0; row < m_selection.rowCount(); ++row) {
-            if (!unselected[std::size_t(row)])
-                selected.push_back(row);
-        }
-    } else {
-        selected = std::move(held);
-    }
-    m_selection.relocate(selected, m_held.current.row(), m_held.anchor.row());
-    m_held = {};
+    m_selection->selectAllRows();
 }
 
 int MeasurementGrid::currentRow() const
 {
-    return m_selection.currentRow();
+    return m_selection->currentRow();
+}
+
+int MeasurementGrid::frameColumn() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() : horizontalHeader()->logicalIndex(0);
 }
 
 void MeasurementGrid::setCurrentRow(int row)
 {
-    m_selection.setCurrent(row);
-    showCurrentRow();
+    m_selection->setCurrentRow(m_model->index(row, frameColumn()));
 }
 
 int MeasurementGrid::selectedCount() const
 {
-    return m_selection.selectedCount();
+    return m_selection->selectedCount();
 }
 
 std::vector<int> MeasurementGrid::selectedRows() const
 {
-    return m_selection.selectedRows();
-}
-
-void MeasurementGrid::click(int row, Qt::KeyboardModifiers modifiers)
-{
-    m_selection.click(row, modifiers);
-    viewport()->update();
+    return m_selection->selectedRows();
 }
 
 bool MeasurementGrid::validColumn(int column) const
@@ -265,9 +215,8 @@ void MeasurementGrid::sortByHeader(int column)
     if (column == m_sortColumn)
         direction = direction == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     m_sortColumn = column;
-    m_model->sortRows(column, direction);
+    m_model->sort(column, direction);
     horizontalHeader()->setSortIndicator(column, direction);
-    showCurrentRow();
 }
 
 Qt::SortOrder MeasurementGrid::sortDirection(int column) const
@@ -304,35 +253,23 @@ void MeasurementGrid::onSectionMoved()
     applyWidths();
 }
 
-void MeasurementGrid::takePaletteColours()
-{
-    const QBrush background = palette().brush(QPalette::Active, QPalette::Highlight);
-    const QBrush text = palette().brush(QPalette::Active, QPalette::HighlightedText);
-    m_model->setHighlightColours(background, text);
-    m_delegate->setColours(background, text);
-    viewport()->update();
-}
-
-void MeasurementGrid::showCurrentRow()
-{
-    // The view's own current index only draws the focus frame; it follows ours.
-    const int row = currentRow();
-    if (row < 0 || row >= m_model->rowCount(QModelIndex())) {
-        selectionModel()->clearCurrentIndex();
-        return;
-    }
-    const int column = currentIndex().isValid() ? currentIndex().column()
-                                                : horizontalHeader()->logicalIndex(0);
-    selectionModel()->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::NoUpdate);
-}
-
 void MeasurementGrid::mousePressEvent(QMouseEvent *event)
 {
+    const QPoint at = event->position().toPoint();
+    const int row = rowAt(at.y());
+    const int column = columnAt(at.x());
+    // Only the left button selects or moves the current row; another one on a cell takes
+    // just the focus frame to the cell's column.
+    if (event->button() != Qt::LeftButton) {
+        if (row >= 0 && column >= 0 && currentRow() >= 0)
+            m_selection->setCurrentIndex(m_model->index(currentRow(), column), QItemSelectionModel::NoUpdate);
+        event->accept();
+        return;
+    }
     QTableView::mousePressEvent(event);
-    const int row = rowAt(event->position().toPoint().y());
-    if (event->button() == Qt::LeftButton && row >= 0)
-        click(row, event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
-    showCurrentRow();
+    // A press right of the last column still picks its row.
+    m_selection->click(m_model->index(row, column >= 0 ? column : frameColumn()),
+                       event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
 }
 
 void MeasurementGrid::mouseMoveEvent(QMouseEvent *event)
@@ -390,8 +327,8 @@ void MeasurementGrid::keyPressEvent(QKeyEvent *event)
         // Keys move the current row like a plain click, or like a Shift+click with Shift.
         const int row = keyTargetRow(event->key());
         if (row >= 0) {
-            click(row, event->modifiers() & Qt::ShiftModifier);
-            showCurrentRow();
+            m_selection->click(m_model->index(row, frameColumn()),
+                               event->modifiers() & Qt::ShiftModifier);
             scrollTo(currentIndex());
         }
         event->accept();
@@ -405,15 +342,10 @@ void MeasurementGrid::keyPressEvent(QKeyEvent *event)
 void MeasurementGrid::focusInEvent(QFocusEvent *event)
 {
     // The view would make its first row current on focus; the table keeps "no current row".
+    const bool hadCurrentRow = currentRow() >= 0;
     QTableView::focusInEvent(event);
-    showCurrentRow();
-}
-
-void MeasurementGrid::changeEvent(QEvent *event)
-{
-    QTableView::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        takePaletteColours();
+    if (!hadCurrentRow)
+        m_selection->clearCurrentIndex();
 }
 
 bool MeasurementGrid::viewportEvent(QEvent *event)

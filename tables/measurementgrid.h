@@ -1,23 +1,21 @@
 #pragma once
 
 #include "tables/fillmode.h"
-#include "tables/rowselection.h"
 #include "tables/tabledefinition.h"
 
-#include <QPersistentModelIndex>
 #include <QTableView>
 
 #include <vector>
 
 class MeasurementModel;
-class SelectionDelegate;
+class RowSelectionModel;
 
 // A measurement table on screen: a view given the table's model, set up from its table
-// definition. Rows are selected by the mouse rules of RowSelection, sorted by a header click,
-// and never edited; columns can be moved and resized, and fill-mode columns share the width
-// the fixed ones leave. Tab moves the focus on to the next control. The current row and the
-// selection are the view's: they follow their rows when the model sorts or removes rows, and
-// new rows in place of all the old (a load's) come with none.
+// definition. Rows are selected by the mouse rules of RowSelectionModel, sorted by a header
+// click, and never edited; columns can be moved and resized, and fill-mode columns share the
+// width the fixed ones leave. Tab moves the focus on to the next control. The current row and
+// the selection are kept by the view's selection model: they follow their rows when the model
+// sorts or removes rows, and new rows in place of all the old (a load's) come with none.
 class MeasurementGrid : public QTableView
 {
     Q_OBJECT
@@ -43,9 +41,11 @@ public:
 
     // Ascending row indexes.
     std::vector<int> selectedRows() const;
-    // Removes the given rows in one pass (outside ones ignored); the current row stays on its
+    // Removes the given rows (outside ones ignored); the current row stays on its
     // measurement when that survives, and is -1 otherwise.
     void deleteRows(const std::vector<int> &rows);
+    // Every row selected (Ctrl+A); the current row stays.
+    void selectAll() override;
 
     // What a click on a column's header does: that column becomes the sort column and the
     // rows are sorted by it in its kept direction; a click on the sort column flips it first.
@@ -69,8 +69,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
-    void changeEvent(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    // The mouse and key rules above select; Qt's own rules for them select nothing.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &,
+                                                         const QEvent *) const override
+    {
+        return QItemSelectionModel::NoUpdate;
+    }
     // The tables have no search: a typed letter or digit leaves the current row where it is.
     void keyboardSearch(const QString &) override {}
 
@@ -80,27 +85,12 @@ private:
     void applyWidths();
     void onSectionResized(int column, int oldSizePx, int newSizePx);
     void onSectionMoved();
-    void takePaletteColours();
-    void showCurrentRow();
     int keyTargetRow(int key) const;
-    void click(int row, Qt::KeyboardModifiers modifiers);
-    void followRows();
-    void holdRows();
-    void releaseRows();
+    // The column of the focus frame: the current one, or the first on screen.
+    int frameColumn() const;
 
     MeasurementModel *m_model;
-    RowSelection m_selection;
-    // The selection while the model reorders its rows: persistent indexes, which the model
-    // moves with their measurements. Of the selected rows and the others, the fewer are held.
-    struct HeldRows
-    {
-        QPersistentModelIndex current;
-        QPersistentModelIndex anchor;
-        std::vector<QPersistentModelIndex> rows;
-        bool rowsAreUnselected = false;
-    };
-    HeldRows m_held;
-    SelectionDelegate *m_delegate;
+    RowSelectionModel *m_selection;
     FillMode m_fill;
     std::vector<Qt::SortOrder> m_directions;
     int m_sortColumn = -1;

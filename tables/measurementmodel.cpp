@@ -6,6 +6,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -71,16 +74,13 @@ QVariant MeasurementModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || section < 0 || section >= m_definition.columnCount())
         return {};
     const ColumnDefinition &column = m_definition.columns[section];
-    const bool highlight = column.headerColour == HeaderColour::Highlight;
     switch (role) {
     case Qt::DisplayRole:
         return column.header;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-    case Qt::BackgroundRole:
-        return highlight ? QVariant(m_highlight) : QVariant();
-    case Qt::ForegroundRole:
-        return highlight ? QVariant(m_highlightedText) : QVariant();
+    case HighlightedHeaderRole:
+        return column.headerColour == HeaderColour::Highlight;
     default:
         return {};
     }
@@ -88,7 +88,7 @@ QVariant MeasurementModel::headerData(int section, Qt::Orientation orientation, 
 
 Qt::ItemFlags MeasurementModel::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
 void MeasurementModel::checkCell(int column, int row) const
@@ -148,25 +148,27 @@ void MeasurementModel::appendRows(int count)
         return;
     if (m_updateDepth > 0) {
         m_store.appendRows(count, kZeroDateValue);
-        emit rowsAppended(count);
-        m_rowsChangedInBatch = true;
         return;
     }
     beginInsertRows({}, m_announcedRows, m_announcedRows + count - 1);
     m_store.appendRows(count, kZeroDateValue);
-    emit rowsAppended(count);
     m_announcedRows = m_store.rowCount();
     endInsertRows();
 }
 
 void MeasurementModel::clearRows()
 {
+    if (m_updateDepth > 0) {
+        // A load clears and fills in one batch: the rows' memory is reused until it ends.
+        m_store.clear();
+        m_resetPending = true;
+        return;
+    }
+    beginResetModel();
     m_store.clear();
-    // A load clears and fills in one batch: the rows' memory is reused until it ends.
-    if (m_updateDepth == 0)
-        m_store.releaseSpare();
-    emit rowsCleared();
-    rowsChanged();
+    m_store.releaseSpare();
+    m_announcedRows = 0;
+    endResetModel();
 }
 
 void MeasurementModel::deleteRow(int row)
@@ -174,33 +176,69 @@ void MeasurementModel::deleteRow(int row)
     deleteRows({row});
 }
 
+std::vector<int> MeasurementModel::rowsInside(const std::vector<int> &rows) const
+{
+    std::vector<int> inside;
+    inside.reserve(rows.size());
+    for (int row : rows) {
+        if (row >= 0 && row < m_store.rowCount())
+            inside.push_back(row);
+    }
+    std::sort(inside.begin(), inside.end());
+    inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+    return inside;
+}
+
 void MeasurementModel::deleteRows(const std::vector<int> &rows)
 {
-    std::vector<bool> remove(std::size_t(m_store.rowCount()), false);
-    bool any = false;
-    for (int row : rows) {
-        if (row >= 0 && row < m_store.rowCount()) {
-            remove[std::size_t(row)] = true;
-            any = true;
-        }
+    std::vector<int> inside = rowsInside(rows);
+    if (inside.empty())
+        return;
+    // Rows the views do not know yet (appended in a batch, or all after a clear in one) go
+    // without a word: they lie after the known ones, or the batch's end resets the views.
+    const auto known = m_resetPending
+        ? inside.begin()
+        : std::lower_bound(inside.begin(), inside.end(), m_announcedRows);
+    for (auto row = inside.end(); row != known;) {
+        --row;
+        m_store.removeRun(*row, *row);
     }
-    if (any)
-        removeFlagged(remove);
+    inside.erase(known, inside.end());
+    removeAnnouncedRuns(inside);
+    m_store.closeGap();
 }
 
-void MeasurementModel::removeFlagged(const std::vector<bool> &remove)
+void MeasurementModel::removeAnnouncedRuns(const std::vector<int> &ascendingRows)
 {
-    m_store.removeRows(remove);
-    emit rowsRemoved(remove);
-    rowsChanged();
+    auto end = ascendingRows.end();
+    while (end != ascendingRows.begin()) {
+        // The run ending at end - 1: rows that follow one another without a gap.
+        auto first = end - 1;
+        while (first != ascendingRows.begin() && *(first - 1) == *first - 1)
+            --first;
+        const int firstRow = *first;
+        const int lastRow = *(end - 1);
+        beginRemoveRows({}, firstRow, lastRow);
+        m_store.removeRun(firstRow, lastRow);
+        m_announcedRows -= lastRow - firstRow + 1;
+        endRemoveRows();
+        end = first;
+    }
 }
 
-void MeasurementModel::sortRows(int column, Qt::SortOrder order)
+void MeasurementModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= m_store.columnCount())
         return;
     const std::vector<int> permutation =
         sortOrder(m_store, column, m_definition.columns[column].sort, order, m_settings);
+    if (m_resetPending || m_announcedRows != m_store.rowCount()) {
+        // Inside a batch that added rows, the views know only some of the rows being sorted:
+        // they see the new order when the batch's end resets them.
+        m_store.permute(permutation);
+        m_resetPending = true;
+        return;
+    }
     // Only the rows move, and the hint says so: the column header then keeps its sections.
     // Without it the header rebuilds them and ends up longer than its shown columns, which
     // gives a table whose columns fill its width a horizontal scroll bar.
@@ -220,14 +258,8 @@ void MeasurementModel::movePersistentIndexes(const std::vector<int> &permutation
         newRowOf[std::size_t(permutation[to])] = int(to);
     QModelIndexList to;
     to.reserve(from.size());
-    for (const QModelIndex &index : from) {
-        const std::size_t oldRow = std::size_t(index.row());
-        const int newRow = oldRow < newRowOf.size() ? newRowOf[oldRow] : -1;
-        // Inside a batch that changed rows the views know fewer or other rows than the store
-        // holds; an index whose row they do not know is dropped, as the batch's end would.
-        to.append(newRow >= 0 && newRow < m_announcedRows ? createIndex(newRow, index.column())
-                                                           : QModelIndex());
-    }
+    for (const QModelIndex &index : from)
+        to.append(createIndex(newRowOf[std::size_t(index.row())], index.column()));
     changePersistentIndexList(from, to);
 }
 
@@ -238,11 +270,6 @@ void MeasurementModel::swapRows(MeasurementModel &other)
     m_store.swap(other.m_store);
     m_announcedRows = m_store.rowCount();
     other.m_announcedRows = other.m_store.rowCount();
-    for (MeasurementModel *model : {this, &other}) {
-        emit model->rowsCleared();
-        if (model->m_announcedRows > 0)
-            emit model->rowsAppended(model->m_announcedRows);
-    }
     other.endResetModel();
     endResetModel();
 }
@@ -259,24 +286,20 @@ void MeasurementModel::endUpdate()
     if (--m_updateDepth > 0)
         return;
     m_store.releaseSpare();
-    if (m_rowsChangedInBatch)
-        rowsChanged();
-    else if (m_cellsChangedInBatch)
-        cellsChanged(0, m_store.rowCount() - 1);
-    m_rowsChangedInBatch = false;
-    m_cellsChangedInBatch = false;
-}
-
-void MeasurementModel::rowsChanged()
-{
-    if (m_updateDepth > 0) {
-        m_rowsChangedInBatch = true;
+    const bool cellsChanged = std::exchange(m_cellsChangedInBatch, false);
+    if (std::exchange(m_resetPending, false)) {
+        beginResetModel();
+        m_announcedRows = m_store.rowCount();
+        endResetModel();
         return;
     }
-    // The views re-read everything; what they keep per row has followed the row signals.
-    beginResetModel();
-    m_announcedRows = m_store.rowCount();
-    endResetModel();
+    if (cellsChanged && m_announcedRows > 0)
+        emit dataChanged(index(0, 0), index(m_announcedRows - 1, m_definition.columnCount() - 1));
+    if (m_store.rowCount() > m_announcedRows) {
+        beginInsertRows({}, m_announcedRows, m_store.rowCount() - 1);
+        m_announcedRows = m_store.rowCount();
+        endInsertRows();
+    }
 }
 
 void MeasurementModel::cellsChanged(int firstRow, int lastRow)
@@ -287,11 +310,4 @@ void MeasurementModel::cellsChanged(int firstRow, int lastRow)
     }
     if (firstRow <= lastRow && lastRow < m_announcedRows)
         emit dataChanged(index(firstRow, 0), index(lastRow, m_definition.columnCount() - 1));
-}
-
-void MeasurementModel::setHighlightColours(const QBrush &background, const QBrush &text)
-{
-    m_highlight = background;
-    m_highlightedText = text;
-    emit headerDataChanged(Qt::Horizontal, 0, m_definition.columnCount() - 1);
 }

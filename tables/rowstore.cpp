@@ -20,6 +20,8 @@ RowStore::~RowStore() = default;
 
 void RowStore::swap(RowStore &other) noexcept
 {
+    std::swap(m_gapStart, other.m_gapStart);
+    std::swap(m_gapLength, other.m_gapLength);
     std::swap(m_columnCount, other.m_columnCount);
     std::swap(m_dateColumn, other.m_dateColumn);
     m_rows.swap(other.m_rows);
@@ -89,7 +91,7 @@ std::uint32_t *RowStore::resize(Row &row, std::uint32_t newTextLength)
 
 QStringView RowStore::text(int column, int row) const
 {
-    const Row &r = m_rows[std::size_t(row)];
+    const Row &r = m_rows[slot(row)];
     if (column >= int(r.filled))
         return {};
     const auto *text16 = reinterpret_cast<const char16_t *>(r.block + m_columnCount);
@@ -99,6 +101,7 @@ QStringView RowStore::text(int column, int row) const
 
 void RowStore::setText(int column, int row, QStringView text)
 {
+    closeGap();
     Row &r = m_rows[std::size_t(row)];
     const bool pastFilled = column >= int(r.filled);
     if (pastFilled && text.isEmpty())
@@ -135,6 +138,7 @@ void RowStore::setText(int column, int row, QStringView text)
 
 void RowStore::setRow(int row, std::span<const QStringView> texts)
 {
+    closeGap();
     Row &r = m_rows[std::size_t(row)];
     const auto count = std::uint32_t(texts.size());
     if (count == 0)
@@ -171,12 +175,15 @@ void RowStore::appendRows(int count, qint64 dateValue)
 {
     if (count <= 0)
         return;
+    closeGap();
     m_rows.resize(m_rows.size() + std::size_t(count), Row{nullptr, dateValue});
 }
 
 void RowStore::clear()
 {
     m_rows.clear();
+    m_gapStart = 0;
+    m_gapLength = 0;
     m_rows.shrink_to_fit();
     // Reused in the order they were filled: the largest last, taken first.
     for (auto it = m_chunks.begin(); it != m_chunks.end(); ++it) {
@@ -196,24 +203,40 @@ void RowStore::releaseSpare()
     m_spare.shrink_to_fit();
 }
 
-void RowStore::removeRows(const std::vector<bool> &remove)
+void RowStore::removeRun(int first, int last)
 {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (i < remove.size() && remove[i]) {
-            const std::size_t bytes = rowBytes(m_rows[i]);
-            m_liveBytes -= bytes;
-            m_wastedBytes += bytes;
-        } else {
-            m_rows[kept++] = m_rows[i];
-        }
+    const auto from = std::size_t(first);
+    const auto to = std::size_t(last) + 1;
+    if (m_gapLength > 0 && to > m_gapStart)
+        closeGap();
+    if (m_gapLength == 0)
+        m_gapStart = to;
+    // Below the gap, rows and slots coincide.
+    for (std::size_t i = from; i < to; ++i) {
+        const std::size_t bytes = rowBytes(m_rows[i]);
+        m_liveBytes -= bytes;
+        m_wastedBytes += bytes;
     }
-    m_rows.resize(kept);
+    // The rows between this run and the gap join the rows above it.
+    const auto rows = m_rows.begin();
+    std::move_backward(rows + std::ptrdiff_t(to), rows + std::ptrdiff_t(m_gapStart),
+                       rows + std::ptrdiff_t(m_gapStart + m_gapLength));
+    m_gapLength += to - from;
+    m_gapStart = from;
+}
+
+void RowStore::eraseGap()
+{
+    const auto gap = m_rows.begin() + std::ptrdiff_t(m_gapStart);
+    m_rows.erase(gap, gap + std::ptrdiff_t(m_gapLength));
+    m_gapStart = 0;
+    m_gapLength = 0;
     compactIfWasteful();
 }
 
 void RowStore::permute(const std::vector<int> &order)
 {
+    closeGap();
     std::vector<Row> reordered;
     reordered.reserve(m_rows.size());
     for (int from : order)

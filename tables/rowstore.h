@@ -15,6 +15,11 @@
 // block. Blocks are carved from large chunks, so filling a table costs no allocation per row
 // and the allocator has no per-row overhead. The date column keeps a 64-bit value per row
 // instead of text. Indexes are checked by the caller.
+//
+// Rows removed run by run, the last run first, leave a gap that travels down with the runs:
+// the rows between two runs move once, into place above the gap, and the gap closes before
+// any other change. Removing many runs so costs two passes over the rows, not one per run,
+// while the rows read at every step as if each run were gone already.
 class RowStore
 {
 public:
@@ -27,7 +32,7 @@ public:
     void swap(RowStore &other) noexcept;
 
     int columnCount() const { return m_columnCount; }
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return int(m_rows.size() - m_gapLength); }
     int dateColumn() const { return m_dateColumn; }
 
     // The text of a text cell; empty for the date column. Valid until the next change.
@@ -37,8 +42,12 @@ public:
     // later cells keep theirs. texts.size() <= columnCount().
     void setRow(int row, std::span<const QStringView> texts);
 
-    qint64 dateValue(int row) const { return m_rows[std::size_t(row)].date; }
-    void setDateValue(int row, qint64 value) { m_rows[std::size_t(row)].date = value; }
+    qint64 dateValue(int row) const { return m_rows[slot(row)].date; }
+    void setDateValue(int row, qint64 value)
+    {
+        closeGap();
+        m_rows[std::size_t(row)].date = value;
+    }
 
     // New rows have empty texts and the given date value.
     void appendRows(int count, qint64 dateValue);
@@ -46,8 +55,15 @@ public:
     // fills) until releaseSpare().
     void clear();
     void releaseSpare();
-    // Removes the rows whose flag is set; the others keep their order.
-    void removeRows(const std::vector<bool> &remove);
+    // Removes rows first..last; the others keep their order. A run below the runs removed
+    // just before widens their gap; any other run closes it first.
+    void removeRun(int first, int last);
+    // Moves the rows above the gap of removed runs down over it.
+    void closeGap()
+    {
+        if (m_gapLength > 0)
+            eraseGap();
+    }
     // Afterwards row i is the row that was at order[i]; order is a permutation.
     void permute(const std::vector<int> &order);
 
@@ -69,6 +85,12 @@ private:
         std::size_t size() const { return bytes.size(); }
     };
 
+    // Where row lies in m_rows: past the gap when it is above it.
+    std::size_t slot(int row) const
+    {
+        return std::size_t(row) + (std::size_t(row) >= m_gapStart ? m_gapLength : 0);
+    }
+    void eraseGap();
     std::size_t blockBytes(std::uint32_t textLength) const;
     static std::uint32_t textLength(const Row &row)
     {
@@ -82,6 +104,8 @@ private:
     int m_columnCount;
     int m_dateColumn;
     std::vector<Row> m_rows;
+    std::size_t m_gapStart = 0;  // the first slot of the gap of removed runs
+    std::size_t m_gapLength = 0; // slots in it; the rows after it read as rows m_gapStart..
     std::vector<Chunk> m_chunks;
     std::vector<Chunk> m_spare;    // emptied chunks of a cleared table, reused first
     std::size_t m_liveBytes = 0;   // bytes of the blocks rows use

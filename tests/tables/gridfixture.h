@@ -52,7 +52,7 @@ struct GridFixture
 
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
     {
-        const QRect rect = grid->visualRect(grid->model()->index(row, 0));
+        const QRect rect = grid->visualRect(grid->model()->index(row, clickColumn));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, rect.center());
     }
 
@@ -105,4 +105,6 @@ struct GridFixture
 
     std::unique_ptr<MeasurementModel> model;
     std::unique_ptr<MeasurementGrid> grid;
+    // The column clickRow() clicks in.
+    int clickColumn = 0;
 };

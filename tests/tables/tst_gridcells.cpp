@@ -1,8 +1,11 @@
+// The cells of a grid's model (date cells, bounds, update batches) and the columns and
+// header a grid sets up from its table definition.
 #include "gridfixture.h"
 
 #include "platform/apperror.h"
 #include "tables/measurementmodel.h"
 
+#include <QImage>
 #include <QSignalSpy>
 
 #include <array>
@@ -27,6 +30,8 @@ private slots:
     void batchOfCellWritesKeepsSelection();
     void columnsAreSetUpFromTheDefinition_data();
     void columnsAreSetUpFromTheDefinition();
+    void highlightedHeadersArePainted_data();
+    void highlightedHeadersArePainted();
     void positionsOfBothTables_data();
     void positionsOfBothTables();
 };
@@ -263,19 +268,47 @@ void GridCellsTest::columnsAreSetUpFromTheDefinition()
     QCOMPARE(grid.isColumnHidden(column), !shown);
     if (shown)
         QCOMPARE(grid.horizontalHeader()->sectionSize(column), widthPx);
-    const QVariant background = model->headerData(column, Qt::Horizontal, Qt::BackgroundRole);
-    QCOMPARE(background.isValid(), highlight);
-    if (highlight) {
-        QCOMPARE(background.value<QBrush>().color(), grid.palette().color(QPalette::Active, QPalette::Highlight));
-        QCOMPARE(model->headerData(column, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
-                 grid.palette().color(QPalette::Active, QPalette::HighlightedText));
-    }
+    QCOMPARE(model->headerData(column, Qt::Horizontal, MeasurementModel::HighlightedHeaderRole).toBool(),
+             highlight);
     QCOMPARE(model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
              Qt::Alignment(Qt::AlignCenter));
     QCOMPARE(int(model->data(model->index(0, column), Qt::TextAlignmentRole).value<Qt::Alignment>()),
              alignment);
     QVERIFY(grid.definition().columns[column].sort == sort);
     QCOMPARE(grid.objectName(), basic ? u"NextGrid62"_s : u"NextGrid61"_s);
+}
+
+void GridCellsTest::highlightedHeadersArePainted_data()
+{
+    QTest::addColumn<bool>("basic");
+    QTest::newRow("basic") << true;
+    QTest::newRow("individual") << false;
+}
+
+void GridCellsTest::highlightedHeadersArePainted()
+{
+    QFETCH(bool, basic);
+    GridFixture fixture(definitionOf(basic ? TableKind::Basic : TableKind::Individual));
+    fixture.grid->resize(1900, 300);
+    QVERIFY(fixture.exposed());
+    QHeaderView *header = fixture.grid->horizontalHeader();
+    const QImage drawn = header->grab().toImage();
+    const QColor highlight = header->palette().color(QPalette::Active, QPalette::Highlight);
+    // The style shades a section's face lighter or darker; the highlight's hue stays, where
+    // the style's own face is grey.
+    const auto nearHighlight = [&](QColor colour) {
+        return colour.hslSaturation() > 80 && std::abs(colour.hslHue() - highlight.hslHue()) <= 12;
+    };
+    const TableDefinition &definition = fixture.grid->definition();
+    for (int column = 0; column < definition.columnCount(); ++column) {
+        if (!definition.columns[column].shown)
+            continue;
+        // Left of the caption, clear of the section's edges.
+        const QPoint at(header->sectionViewportPosition(column) + 3, header->height() / 2);
+        const bool highlighted = definition.columns[column].headerColour == HeaderColour::Highlight;
+        QVERIFY2(nearHighlight(drawn.pixelColor(at)) == highlighted,
+                 qPrintable(definition.columns[column].header));
+    }
 }
 
 void GridCellsTest::positionsOfBothTables_data()

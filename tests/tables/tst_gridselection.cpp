@@ -1,3 +1,5 @@
+// The current row and the selected rows of a grid under real mouse and key events: the click
+// rules, select-all, what clearing and appending rows leave, and how they are drawn.
 #include "gridfixture.h"
 
 #include <QImage>
@@ -15,6 +17,10 @@ private slots:
     void emptyTableHasNoCurrentRow();
     void mouseRules_data();
     void mouseRules();
+    void selectAllIsOneRange();
+    void otherButtonsSelectNothing();
+    void deletingKeepsTheRowsThatStay_data();
+    void deletingKeepsTheRowsThatStay();
     void clearingForgetsCurrentRowAndSelection();
     void appendingSelectsNothing();
     void doubleClickReportsCurrentRow();
@@ -79,6 +85,112 @@ void GridSelectionTest::mouseRules()
     }
     // The focus frame sits on the current row.
     QCOMPARE(fixture.grid->currentIndex().row(), current);
+}
+
+void GridSelectionTest::selectAllIsOneRange()
+{
+    GridFixture fixture;
+    QVERIFY(fixture.exposed());
+    fixture.numberedRows(7);
+    fixture.playClicks(u"2;C5"_s);
+    fixture.grid->setFocus(Qt::OtherFocusReason);
+
+    QTest::keyClick(fixture.grid.get(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(fixture.grid->selectedCount(), 7);
+    QCOMPARE(fixture.grid->currentRow(), 5);
+    // One range, whole rows: a sort then moves it as one piece.
+    const QItemSelection ranges = fixture.grid->selectionModel()->selection();
+    QCOMPARE(ranges.size(), 1);
+    QCOMPARE(ranges.first().width(), fixture.model->columnCount());
+
+    // The rules go on from there: Ctrl+click takes one row out, Shift+click starts from it.
+    fixture.playClicks(u"C3"_s);
+    std::vector<int> rows = fixture.grid->selectedRows();
+    QCOMPARE(QList<int>(rows.begin(), rows.end()), (QList<int>{0, 1, 2, 4, 5, 6}));
+    QCOMPARE(fixture.grid->currentRow(), 3);
+    fixture.playClicks(u"S1"_s);
+    rows = fixture.grid->selectedRows();
+    QCOMPARE(QList<int>(rows.begin(), rows.end()), (QList<int>{1, 2, 3}));
+
+    // An empty table has nothing to select.
+    fixture.model->clearRows();
+    QTest::keyClick(fixture.grid.get(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(fixture.grid->selectedCount(), 0);
+    QCOMPARE(fixture.grid->currentRow(), -1);
+}
+
+void GridSelectionTest::otherButtonsSelectNothing()
+{
+    GridFixture fixture;
+    QVERIFY(fixture.exposed());
+    fixture.numberedRows(5);
+    fixture.playClicks(u"1;S2"_s);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        const int column = button == Qt::RightButton ? 3 : 6;
+        const QRect rect = fixture.grid->visualRect(fixture.model->index(4, column));
+        QTest::mouseClick(fixture.grid->viewport(), button, {}, rect.center());
+        QCOMPARE(fixture.grid->currentRow(), 2);
+        QCOMPARE(fixture.grid->selectedCount(), 2);
+        // The focus frame stays on the current row, in the column pressed.
+        QCOMPARE(fixture.grid->currentIndex(), fixture.model->index(2, column));
+    }
+}
+
+void GridSelectionTest::deletingKeepsTheRowsThatStay_data()
+{
+    QTest::addColumn<QString>("clicks");
+    QTest::addColumn<QList<int>>("deleted");
+    QTest::addColumn<QStringList>("selected"); // "№" of the selected rows afterwards
+    QTest::addColumn<QString>("current");      // "№" of the current row, empty for none
+    QTest::addColumn<QString>("anchorTo");     // a Shift+click afterwards, on the row of this "№"
+    QTest::addColumn<QStringList>("extended"); // and what it selects
+
+    // Rows "1".."8" at indexes 0..7.
+    QTest::newRow("others deleted around the selection")
+        << u"1;C3;C6;C5"_s << QList<int>{0, 3, 6} << QStringList{u"2"_s, u"6"_s} << u"6"_s
+        << u"5"_s << QStringList{u"5"_s, u"6"_s};
+    QTest::newRow("current row deleted")
+        << u"2;S4"_s << QList<int>{4, 7} << QStringList{u"3"_s, u"4"_s} << QString()
+        << u"2"_s << QStringList{u"2"_s, u"3"_s};
+    QTest::newRow("anchor deleted, current stays")
+        << u"5;S2"_s << QList<int>{5} << QStringList{u"3"_s, u"4"_s, u"5"_s} << u"3"_s
+        << u"8"_s << QStringList{u"8"_s};
+    QTest::newRow("unselected current stays")
+        << u"1;S3;C2"_s << QList<int>{1} << QStringList{u"4"_s} << u"3"_s
+        << u"5"_s << QStringList{u"3"_s, u"4"_s, u"5"_s};
+}
+
+void GridSelectionTest::deletingKeepsTheRowsThatStay()
+{
+    QFETCH(QString, clicks);
+    QFETCH(QList<int>, deleted);
+    QFETCH(QStringList, selected);
+    QFETCH(QString, current);
+    QFETCH(QString, anchorTo);
+    QFETCH(QStringList, extended);
+
+    GridFixture fixture;
+    QVERIFY(fixture.exposed());
+    fixture.numberedRows(8);
+    fixture.playClicks(clicks);
+    fixture.grid->deleteRows(std::vector<int>(deleted.begin(), deleted.end()));
+
+    const auto numbersOf = [&](const std::vector<int> &rows) {
+        QStringList numbers;
+        for (int row : rows)
+            numbers.append(fixture.model->cellText(0, row));
+        return numbers;
+    };
+    QCOMPARE(numbersOf(fixture.grid->selectedRows()), selected);
+    QCOMPARE(fixture.grid->selectedCount(), selected.size());
+    if (current.isEmpty())
+        QCOMPARE(fixture.grid->currentRow(), -1);
+    else
+        QCOMPARE(fixture.model->cellText(0, fixture.grid->currentRow()), current);
+    // The anchor stayed on its measurement, or went with it.
+    const int target = int(fixture.column(0).indexOf(anchorTo));
+    fixture.playClicks(u"S"_s + QString::number(target));
+    QCOMPARE(numbersOf(fixture.grid->selectedRows()), extended);
 }
 
 void GridSelectionTest::clearingForgetsCurrentRowAndSelection()

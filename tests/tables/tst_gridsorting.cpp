@@ -1,3 +1,5 @@
+// Sorting a grid by a header click: the three sort kinds, stability, the kept direction of
+// each column, and the current row, selection and anchor staying with their measurements.
 #include "gridfixture.h"
 
 #include <QHeaderView>
@@ -29,6 +31,7 @@ private slots:
     void sortKinds_data();
     void sortKinds();
     void equalKeysKeepTheirOrder();
+    void sortByColumnReachesTheStableSort();
     void directionsAreKeptPerColumn_data();
     void directionsAreKeptPerColumn();
     void rowsAndSelectionFollowTheirMeasurements();
@@ -117,6 +120,19 @@ void GridSortingTest::equalKeysKeepTheirOrder()
     }
 }
 
+void GridSortingTest::sortByColumnReachesTheStableSort()
+{
+    // Qt's own call on the view, as another front end would make it.
+    GridFixture fixture;
+    fixture.numberedRows(6);
+    fillColumn(*fixture.grid, kVelocity, {u"2"_s, u"1"_s, u"2"_s, u"1"_s, u"2"_s, u"1"_s});
+    fixture.playClicks(u"2"_s);
+    fixture.grid->sortByColumn(kVelocity, Qt::DescendingOrder);
+    QCOMPARE(fixture.column(kNumber), (QStringList{u"1"_s, u"3"_s, u"5"_s, u"2"_s, u"4"_s, u"6"_s}));
+    QCOMPARE(fixture.model->cellText(kNumber, fixture.grid->currentRow()), u"3"_s);
+    QCOMPARE(fixture.grid->selectedRows(), std::vector<int>{1});
+}
+
 void GridSortingTest::directionsAreKeptPerColumn_data()
 {
     QTest::addColumn<QList<int>>("clicks");
@@ -165,6 +181,9 @@ void GridSortingTest::rowsAndSelectionFollowTheirMeasurements()
 
     fixture.clickHeader(kVelocity);
     QCOMPARE(fixture.column(kNumber), (QStringList{u"5"_s, u"4"_s, u"3"_s, u"2"_s, u"1"_s}));
+    // The focus frame went with the current row, to the column whose header was clicked.
+    QCOMPARE(fixture.grid->currentIndex().row(), fixture.grid->currentRow());
+    QCOMPARE(fixture.grid->currentIndex().column(), kVelocity);
     // Hidden columns travel with their row.
     QCOMPARE(fixture.column(kFirstReading), (QStringList{u"r5"_s, u"r4"_s, u"r3"_s, u"r2"_s, u"r1"_s}));
     QCOMPARE(fixture.model->cellText(kNumber, fixture.grid->currentRow()), u"4"_s);

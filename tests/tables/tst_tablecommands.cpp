@@ -1,3 +1,5 @@
+// The commands on a table: align, fill mode, deleting rows (menu and Delete key) and
+// picking a row for the readings chart.
 #include "gridfixture.h"
 
 #include "tables/chartselection.h"
@@ -183,15 +185,24 @@ void TableCommandsTest::deleteSelectedRows()
     GridFixture fixture;
     QVERIFY(fixture.exposed());
     fixture.numberedRows(8);
+    fixture.clickColumn = 5;
     fixture.playClicks(clicks);
     ::deleteSelectedRows(*fixture.grid);
 
     QCOMPARE(fixture.column(0), remaining);
     QCOMPARE(fixture.grid->selectedCount(), 0);
-    if (current.isEmpty())
+    if (current.isEmpty()) {
         QCOMPARE(fixture.grid->currentRow(), -1);
-    else
+        QVERIFY(!fixture.grid->currentIndex().isValid());
+    } else {
         QCOMPARE(fixture.model->cellText(0, fixture.grid->currentRow()), current);
+        // The focus frame is on that row: after a deletion in the first column on screen,
+        // where nothing was deleted still in the column clicked.
+        const bool deleted = remaining.size() < 8;
+        QCOMPARE(fixture.grid->currentIndex().row(), fixture.grid->currentRow());
+        QCOMPARE(fixture.grid->currentIndex().column(),
+                 deleted ? fixture.grid->horizontalHeader()->logicalIndex(0) : fixture.clickColumn);
+    }
 }
 
 void TableCommandsTest::deleteKey_data()

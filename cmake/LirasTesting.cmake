@@ -30,6 +30,18 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
         string(REPLACE "/" "\\\\" windows_folder "Z:${folder}")
         string(APPEND LIRAS_WINE_PATH "${windows_folder};")
     endforeach()
+    # Qt's offscreen platform on Windows reads fonts from one folder only, and Wine's prefix
+    # has none for it: the faces the tests draw and measure with, linked from this system.
+    set(LIRAS_WINE_FONTS ${PROJECT_BINARY_DIR}/fonts)
+    file(MAKE_DIRECTORY ${LIRAS_WINE_FONTS})
+    foreach(font liberation2/LiberationSans-Regular liberation2/LiberationSans-Bold
+            liberation2/LiberationSans-Italic liberation2/LiberationSans-BoldItalic)
+        cmake_path(GET font FILENAME font_name)
+        file(CREATE_LINK /usr/share/fonts/truetype/${font}.ttf ${LIRAS_WINE_FONTS}/${font_name}.ttf SYMBOLIC)
+    endforeach()
+    foreach(font tahoma tahomabd)
+        file(CREATE_LINK /usr/share/wine/fonts/${font}.ttf ${LIRAS_WINE_FONTS}/${font}.ttf SYMBOLIC)
+    endforeach()
     configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${PROJECT_BINARY_DIR}/wine-run.sh
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE
         @ONLY)
@@ -47,8 +59,9 @@ endif()
 # platform needs no X server, and Wine none for it). Nothing elsewhere.
 function(liras_wine_test name)
     if(LIRAS_WINE_TESTS)
+        string(REPLACE "/" "\\" fonts "Z:${LIRAS_WINE_FONTS}")
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_prefix
-            ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+            ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:;QT_QPA_FONTDIR=set:${fonts}")
     endif()
 endfunction()
 

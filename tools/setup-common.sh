@@ -15,11 +15,12 @@ packages=(
 # that Qt for Windows links, Wine to run the tests, the locale that gives Wine's programs
 # the Cyrillic ANSI code page (generated into the build folder), the help compiler, Qt's
 # Russian texts, which the Windows Qt lacks (its translation files are the same on every system),
-# and the installer's compiler.
+# the installer's compiler, and the faces the tests draw with (Qt's offscreen platform on
+# Windows reads fonts from one folder, which the build links them into).
 windows_packages=(
     cmake ninja-build fp-utils
     g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine locales
-    qt6-translations-l10n nsis
+    qt6-translations-l10n nsis fonts-liberation2 fonts-wine
 )
 
 # install_missing [PACKAGE...]: the packages above unless others are named.

@@ -562,9 +562,10 @@ void TestGuideWindow::instructionLinesStayWhole()
     QFETCH(QStringList, lines);
 
     provideWindowFonts();
-    // Qt's offscreen platform on Windows reads no fonts at all: nothing is laid out there.
-    if (QFontDatabase::families().isEmpty())
-        QSKIP("This platform has no fonts to lay the instructions out in.");
+    // Windows has Segoe UI of its own; the fonts Windows tests run with elsewhere have neither
+    // it nor a face standing in for it.
+    if (!QFontDatabase::hasFamily(u"Segoe UI"_s) && QFont::substitutes(u"Segoe UI"_s).isEmpty())
+        QSKIP("This system has no Segoe UI, nor a face of its widths standing in for it.");
     TForm4 window(m_settings, m_startFlag);
     auto *memo = child<QPlainTextEdit>(window, name);
     memo->show();

@@ -9,6 +9,7 @@ packages=(
     python3 python3-fonttools imagemagick
     qt6-translations-l10n xdg-utils libfile-mimeinfo-perl xvfb
     dpkg-dev desktop-file-utils appstream lintian shared-mime-info libglib2.0-bin man-db
+    kde-cli-tools
 )
 
 # What tools/build-windows.sh needs beside them: the MinGW-w64 cross compiler and the zlib

@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
 #include <algorithm>
@@ -45,6 +46,23 @@ std::vector<int> rowsAfterRemoval(const std::vector<int> &rows, const std::vecto
     return after;
 }
 
+// Item views keep the focus-frame margin plus one pixel clear on each side of a cell's text,
+// 3 px with most styles. At 1280 px a basic-table column is 56 px wide (55 inside its grid
+// line) and a date in Tahoma 8 pt 54.7 px, so every date ended in "…". Here a cell's text may
+// use the cell's whole width. The shown columns are centred, so text that fitted before stays
+// where it was; only text that was cut now shows more.
+class CellTextMarginStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        // The item view adds one pixel to this margin.
+        if (metric == PM_FocusFrameHMargin)
+            return -1;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 } // namespace
 
 MeasurementGrid::MeasurementGrid(MeasurementModel &model, QWidget *parent)
@@ -56,6 +74,9 @@ MeasurementGrid::MeasurementGrid(MeasurementModel &model, QWidget *parent)
     const TableDefinition &definition = model.definition();
     setObjectName(definition.name);
     setFont(QFont(u"Tahoma"_s, 8));
+    auto *cellStyle = new CellTextMarginStyle;
+    cellStyle->setParent(this);
+    setStyle(cellStyle);
     setHorizontalHeader(new MeasurementHeader(this));
     setModel(m_model);
     // The view made a plain selection model for the model; ours replaces it.

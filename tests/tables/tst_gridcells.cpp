@@ -5,7 +5,9 @@
 #include "platform/apperror.h"
 #include "tables/measurementmodel.h"
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QtMath>
 #include <QSignalSpy>
 
 #include <array>
@@ -30,6 +32,7 @@ private slots:
     void batchOfCellWritesKeepsSelection();
     void columnsAreSetUpFromTheDefinition_data();
     void columnsAreSetUpFromTheDefinition();
+    void textAsWideAsItsCellIsWhole();
     void highlightedHeadersArePainted_data();
     void highlightedHeadersArePainted();
     void positionsOfBothTables_data();
@@ -276,6 +279,43 @@ void GridCellsTest::columnsAreSetUpFromTheDefinition()
              alignment);
     QVERIFY(grid.definition().columns[column].sort == sort);
     QCOMPARE(grid.objectName(), basic ? u"NextGrid62"_s : u"NextGrid61"_s);
+}
+
+namespace {
+
+// The part of a grabbed cell that holds ink darker than the cell's background.
+QImage inkOf(const QImage &cell)
+{
+    const QRgb background = cell.pixel(cell.width() / 2, 0);
+    QRect ink;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            if (qGray(cell.pixel(x, y)) + 60 < qGray(background))
+                ink |= QRect(x, y, 1, 1);
+    return cell.copy(ink);
+}
+
+} // namespace
+
+void GridCellsTest::textAsWideAsItsCellIsWhole()
+{
+    // A date in a basic-table column at 1280 px has next to no room to spare.
+    GridFixture fixture;
+    QVERIFY(fixture.exposed());
+    MeasurementGrid &grid = *fixture.grid;
+    grid.tableModel().appendRows(1);
+    grid.tableModel().setCellText(1, 0, u"15.03.2019"_s);
+    const int textWidth = qCeil(QFontMetricsF(grid.font()).horizontalAdvance(u"15.03.2019"_s));
+    const auto drawnAtWidth = [&](int width) {
+        grid.setColumnWidth(1, width);
+        QCoreApplication::processEvents();
+        const QRect cell = grid.visualRect(grid.model()->index(0, 1));
+        return inkOf(grid.viewport()->grab(cell.adjusted(0, 2, 0, -2)).toImage());
+    };
+    const QImage roomy = drawnAtWidth(textWidth + 41);
+    QVERIFY(!roomy.isNull());
+    // The grid line takes the column's last pixel.
+    QCOMPARE(drawnAtWidth(textWidth + 1), roomy);
 }
 
 void GridCellsTest::highlightedHeadersArePainted_data()

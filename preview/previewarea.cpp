@@ -62,9 +62,9 @@ QRect PreviewArea::pageRect(int page) const
 
 void PreviewArea::updateScrollBars()
 {
-    const QSize size = pageSizePx();
-    const int contentHeight = pageGapPx() + pageCount() * (size.height() + pageGapPx());
-    const int contentWidth = size.width() + 2 * pageGapPx();
+    // Where a page after the last would start: every page with the gap above it, and a gap below.
+    const int contentHeight = pageTop(pageCount());
+    const int contentWidth = pageSizePx().width() + 2 * pageGapPx();
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, qMax(0, contentHeight - viewport()->height()));
     horizontalScrollBar()->setPageStep(viewport()->width());

@@ -5,7 +5,6 @@
 
 #include <QSet>
 
-#include <exception>
 #include <mutex>
 
 // What the probe and its threads share for as long as either lives: the roots under test.
@@ -89,8 +88,8 @@ void PresenceProbe::testRoot(const std::shared_ptr<Shared> &shared, const std::s
         bool present = false;
         try {
             present = fileTest(root + relativePaths[path]);
-        } catch (const std::exception &) {
-            // An exception cannot leave a thread: a file that cannot be tested is not there.
+        } catch (...) {
+            // Nothing may leave a thread: a file that cannot be tested is not there.
         }
         const std::lock_guard lock(shared->mutex);
         look->set(rootIndex, path, present ? Answer::Present : Answer::Absent);
